@@ -1,7 +1,7 @@
 // The windowing system the program asks Qt for, where Qt's own choice serves the user worse:
 // on a GNOME Wayland session, Qt before 6.8 draws title bars of its own (a maximise button on
 // fixed-size windows, long titles cut), while through XWayland GNOME draws its own. Anything
-// the user set (QT_QPA_PLATFORM, -platform) wins.
+// the user set (QT_QPA_PLATFORM, -platform) wins. And how the program ends on each platform.
 #pragma once
 
 #include <QByteArray>
@@ -17,5 +17,10 @@ QByteArray Preferida(const QByteArray &qpa, const QByteArray &sesion, const QByt
 // Before the application object: sets QT_QPA_PLATFORM when the session calls for it and
 // nothing on the command line names a platform.
 void Elegir(int argc, char *argv[]);
+
+// Ends the program at once, whatever windows are open. A page cannot close the browser's tab:
+// there the program's runtime ends, and the page puts in its place that the program has
+// ended, with a button that starts it again.
+void Terminar();
 
 } // namespace Plataforma
