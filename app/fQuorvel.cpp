@@ -100,13 +100,28 @@ fQuorvel::fQuorvel()
     Disposicion::OrdenDeTabulacion({porIndice[0], porIndice[1], porIndice[2]});
     porIndice[0]->setFocus();
 
+    CentrarEnPantalla();
+#ifdef Q_OS_WASM
+    // A page's screen changes size when a phone turns, or when the page is fitted to a screen
+    // smaller than the window: the windows go to its centre again, whole.
+    if (QScreen *pantalla = screen())
+        connect(pantalla, &QScreen::geometryChanged, this, &fQuorvel::CentrarEnPantalla);
+#endif
+    Form_Load();
+}
+
+void fQuorvel::CentrarEnPantalla() {
     // The screen's centre, as the window has no owner.
     if (const QScreen *pantalla = screen()) {
         QRect marco = frameGeometry();
         marco.moveCenter(pantalla->availableGeometry().center());
         move(marco.topLeft());
     }
-    Form_Load();
+    for (VentanaCalculadora *calculadora :
+         {static_cast<VentanaCalculadora *>(Formularios::fCorrientes),
+          static_cast<VentanaCalculadora *>(Formularios::fIntensidad)})
+        if (calculadora && calculadora->isVisible())
+            calculadora->Centrar(this);
 }
 
 fQuorvel::~fQuorvel() {

@@ -21,6 +21,8 @@ protected:
 
 private:
     void Form_Load();
+    // The launcher centred on its screen, and an open calculator on the launcher.
+    void CentrarEnPantalla();
 
     QPixmap banner;
     qreal escalaDelBanner = 0; // the screen scale `banner` was chosen for

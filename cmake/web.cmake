@@ -1,8 +1,13 @@
-# The browser: one folder of static files that any web server can serve (the page, Qt's loader,
-# the program's script and its WebAssembly, the icon), and beside it a zip of the folder and
-# the SHA-256 sums of both. Built by the default target.
+# The browser: one folder of static files that any web server can serve (the page, its script,
+# style, manifest and service worker, Qt's loader, the program's script and its WebAssembly, the
+# icons), and beside it a zip of the folder and the SHA-256 sums of both. Built by the default
+# target.
 
 include(cmake/fecha.cmake)
+
+# The page's Content-Security-Policy lets no script be made from a string: the bindings Qt
+# speaks to the page through are built without eval.
+target_link_options(quorvel PRIVATE -sDYNAMIC_EXECUTION=0)
 
 # The face the layouts are drawn in, as on the desktop: the page has no system fonts, and the
 # face Qt brings runs wider and cuts the captions. Only the Latin characters the windows show
@@ -26,16 +31,26 @@ string(TIMESTAMP fecha_archivo "%Y-%m-%d %H:%M:%S UTC" UTC)
 set(sitio ${PROJECT_BINARY_DIR}/quorvel-web)
 set(archivo quorvel-${PROJECT_VERSION}-web.zip)
 set(bin ${PROJECT_BINARY_DIR}/bin)
-set(ficheros icono-64.png index.html licencias/COPYING licencias/Liberation-OFL-1.1.txt
-    licencias/Qt-LGPL-3.0.txt qtloader.js quorvel.js quorvel.wasm)
+set(ficheros icono-192.png icono-512.png icono-64.png icono-mascara-512.png index.html
+    licencias/COPYING licencias/Liberation-OFL-1.1.txt licencias/Qt-LGPL-3.0.txt
+    manifest.webmanifest pagina.css pagina.js qtloader.js quorvel.js quorvel.wasm sw.js)
+set(pagina ${PROJECT_SOURCE_DIR}/app/web)
+set(iconos ${PROJECT_SOURCE_DIR}/resources/iconos)
 list(TRANSFORM ficheros PREPEND quorvel-web/ OUTPUT_VARIABLE en_el_archivo)
 add_custom_command(OUTPUT ${archivo} SHA256SUMS-web
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${sitio} ${archivo}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${sitio}
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/app/web/index.html
-            ${bin}/qtloader.js ${bin}/quorvel.js ${bin}/quorvel.wasm ${sitio}
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/resources/iconos/64.png
-            ${sitio}/icono-64.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${pagina}/manifest.webmanifest ${pagina}/pagina.css
+            ${pagina}/pagina.js ${bin}/qtloader.js ${bin}/quorvel.js ${bin}/quorvel.wasm ${sitio}
+    COMMAND ${CMAKE_COMMAND} -E copy ${iconos}/64.png ${sitio}/icono-64.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${iconos}/192.png ${sitio}/icono-192.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${iconos}/512.png ${sitio}/icono-512.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${iconos}/maskable-512.png
+            ${sitio}/icono-mascara-512.png
+    # The page and the service worker of this release, named by what the site holds.
+    COMMAND ${CMAKE_COMMAND} -DSITIO=${sitio} -DFUENTE=${pagina}
+            -DESTILO=${QT6_INSTALL_PREFIX}/estilo-csp.txt
+            -P ${PROJECT_SOURCE_DIR}/cmake/version-web.cmake
     # The licences of what the site ships: the program's, Qt's and the face's.
     COMMAND ${CMAKE_COMMAND} -E make_directory ${sitio}/licencias
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/COPYING ${sitio}/licencias/COPYING
@@ -49,6 +64,9 @@ add_custom_command(OUTPUT ${archivo} SHA256SUMS-web
     COMMAND ${CMAKE_COMMAND} -DSALIDA=SHA256SUMS-web "-DFICHEROS=${en_el_archivo};${archivo}"
             -P ${PROJECT_SOURCE_DIR}/cmake/sumas.cmake
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-    DEPENDS quorvel app/web/index.html resources/iconos/64.png cmake/sumas.cmake
+    DEPENDS quorvel ${pagina}/index.html ${pagina}/manifest.webmanifest ${pagina}/pagina.css
+            ${pagina}/pagina.js ${pagina}/sw.js ${iconos}/64.png ${iconos}/192.png
+            ${iconos}/512.png ${iconos}/maskable-512.png cmake/sumas.cmake
+            cmake/version-web.cmake
     VERBATIM)
 add_custom_target(web ALL DEPENDS ${archivo} SHA256SUMS-web)

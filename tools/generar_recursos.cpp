@@ -235,19 +235,27 @@ bool logo(const QString &ruta) {
     return escritor.write(imagen);
 }
 
-// The emblem in the sizes a desktop's icon theme asks for, smooth-edged, as PNG.
+// The emblem in a square of side `lado` on white, smooth-edged, as PNG; `margen` is the part of
+// the side left blank on each edge.
+bool iconoPng(const QString &ruta, int lado, qreal margen) {
+    QImage imagen(lado, lado, QImage::Format_ARGB32);
+    imagen.fill(Qt::white);
+    QPainter p(&imagen);
+    p.setRenderHint(QPainter::Antialiasing);
+    emblema(p, QPointF(lado * margen, lado * margen), lado * (1 - 2 * margen),
+            QColor(0xFF, 0, 0));
+    p.end();
+    return imagen.save(ruta);
+}
+
+// The sizes a desktop's icon theme and a web app's home-screen icon ask for; the maskable one
+// keeps the emblem inside the middle 80 %, which a phone's mask of any shape leaves whole.
 bool iconosDeEscritorio(const QString &carpeta) {
-    for (int lado : {32, 48, 64, 128, 256}) {
-        QImage imagen(lado, lado, QImage::Format_ARGB32);
-        imagen.fill(Qt::white);
-        QPainter p(&imagen);
-        p.setRenderHint(QPainter::Antialiasing);
-        emblema(p, QPointF(0, 0), lado, QColor(0xFF, 0, 0));
-        p.end();
-        if (!imagen.save(carpeta + QStringLiteral("/iconos/%1.png").arg(lado)))
+    for (int lado : {32, 48, 64, 128, 192, 256, 512}) {
+        if (!iconoPng(carpeta + QStringLiteral("/iconos/%1.png").arg(lado), lado, 0))
             return false;
     }
-    return true;
+    return iconoPng(carpeta + QStringLiteral("/iconos/maskable-512.png"), 512, 0.1);
 }
 
 } // namespace

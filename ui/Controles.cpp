@@ -29,6 +29,8 @@ CajaNumero::CajaNumero(QWidget *parent) : QLineEdit(parent) {
     Accesibilidad::Instalar();
     // Composed input would reach the box without a key press of its own.
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    // A phone's on-screen keyboard opens as a decimal keypad.
+    setInputMethodHints(Qt::ImhFormattedNumbersOnly);
 }
 
 void CajaNumero::keyPressEvent(QKeyEvent *evento) {

@@ -20,6 +20,9 @@ public:
 
     bool cargada() const { return superficieActual != nullptr; }
 
+    // Centres the window, frame and all, on `centro`'s window.
+    void Centrar(const QWidget *centro);
+
 protected:
     VentanaCalculadora(const QString &titulo, QSize cliente);
 
@@ -34,8 +37,6 @@ protected:
     void keyPressEvent(QKeyEvent *evento) override;
 
 private:
-    void Centrar(const QWidget *centro);
-
     QWidget *superficieActual = nullptr;
 };
 

@@ -60,11 +60,13 @@ JS_VENTANA = """
 
 
 class Chromium:
-    """Headless Chromium spoken to over its DevTools protocol."""
+    """Headless Chromium spoken to over its DevTools protocol. With `telefono` (width, height,
+    pixel ratio) it is a phone's: its screen in CSS pixels, touch instead of a pointer, and
+    typing as an on-screen keyboard does it (each character handed over as text)."""
 
     nombre = "Chromium"
 
-    def __init__(self, idioma, registro):
+    def __init__(self, idioma, registro, telefono=None):
         import websocket  # python3-websocket
 
         self.registro = registro
@@ -87,10 +89,11 @@ class Chromium:
         self.ws = websocket.create_connection(paginas[0]["webSocketDebuggerUrl"], timeout=PLAZO)
         self.n = 0
         self.consola = []  # what the page wrote to its console, for the run's log
-        for dominio in ("Page", "Runtime", "DOM", "Accessibility"):
+        self.pedidos = []  # the address of every request the page made
+        for dominio in ("Page", "Runtime", "DOM", "Accessibility", "Network"):
             self(f"{dominio}.enable")
-        self("Emulation.setDeviceMetricsOverride", width=1100, height=800,
-             deviceScaleFactor=1, mobile=False)
+        self.telefono = None
+        self.pantalla(*(telefono or (1100, 800, 1)), movil=telefono is not None)
         # Headless Chromium takes --lang for its own texts only: the page's languages
         # (navigator.languages, Accept-Language) are the ones a user's settings would give.
         agente = self("Browser.getVersion")["userAgent"]
@@ -109,6 +112,8 @@ class Chromium:
             mensaje = json.loads(self.ws.recv())
             if mensaje.get("method") in ("Runtime.consoleAPICalled", "Runtime.exceptionThrown"):
                 self.consola.append(mensaje["params"])
+            elif mensaje.get("method") == "Network.requestWillBeSent":
+                self.pedidos.append(mensaje["params"]["request"]["url"])
             if mensaje.get("id") == propio:
                 if "error" in mensaje:
                     raise Fallo(f"{metodo}: {mensaje['error'].get('message')}")
@@ -128,6 +133,15 @@ class Chromium:
             self.proceso.kill()
             self.proceso.wait(10)
         shutil.rmtree(self.perfil, ignore_errors=True)
+
+    def pantalla(self, ancho, alto, proporcion, movil=True):
+        """The screen the page is shown on: a phone's (touch, its pixel ratio) or a desktop's."""
+        self("Emulation.setDeviceMetricsOverride", width=ancho, height=alto,
+             deviceScaleFactor=proporcion, mobile=movil,
+             screenOrientation=dict(type="portraitPrimary" if alto >= ancho else
+                                    "landscapePrimary", angle=0 if alto >= ancho else 90))
+        self("Emulation.setTouchEmulationEnabled", enabled=movil, maxTouchPoints=5)
+        self.telefono = (ancho, alto, proporcion) if movil else None
 
     # -- the page
 
@@ -150,6 +164,12 @@ class Chromium:
     # -- input
 
     def clic(self, x, y):
+        """A click, or on a phone a tap, at a point of the page (CSS pixels, at any scale)."""
+        if self.telefono:
+            for tipo in ("touchStart", "touchEnd"):
+                self("Input.dispatchTouchEvent", type=tipo,
+                     touchPoints=[dict(x=x, y=y)] if tipo == "touchStart" else [])
+            return
         for tipo in ("mouseMoved", "mousePressed", "mouseReleased"):
             self("Input.dispatchMouseEvent", type=tipo, x=x, y=y, button="left",
                  buttons=0 if tipo == "mouseMoved" else 1, clickCount=1)
@@ -172,8 +192,12 @@ class Chromium:
         self("Input.dispatchKeyEvent", type="keyUp", **comun)
 
     def escribir(self, texto, teclado_numerico=False):
-        """Each character as its key: pressed with its text, then released."""
+        """Each character as its key: pressed with its text, then released; on a phone, as its
+        on-screen keyboard hands it over, as text."""
         for c in texto:
+            if self.telefono:
+                self("Input.insertText", text=c)
+                continue
             if c in ".,":
                 code = "NumpadDecimal" if teclado_numerico else ("Period" if c == "." else "Comma")
                 vk = 110 if teclado_numerico else (190 if c == "." else 188)
@@ -194,11 +218,18 @@ class Chromium:
                  clip=dict(x=x, y=y, width=ancho, height=alto, scale=1))
         return leer_png(base64.b64decode(r["data"]))
 
-    def captura(self, ruta, caja=None):
+    def captura(self, ruta, caja=None, ancho_salida=None):
+        """The page, or `caja` of it, as PNG; with `ancho_salida`, the whole screen scaled to
+        that many pixels across."""
         parametros = dict(format="png")
         if caja:
             x, y, ancho, alto = caja
             parametros["clip"] = dict(x=x, y=y, width=ancho, height=alto, scale=1)
+        elif ancho_salida:
+            ancho, alto, proporcion = self.evaluar(
+                "[innerWidth, innerHeight, devicePixelRatio]")
+            parametros["clip"] = dict(x=0, y=0, width=ancho, height=alto,
+                                      scale=ancho_salida / (ancho * proporcion))
         r = self("Page.captureScreenshot", **parametros)
         with open(ruta, "wb") as f:
             f.write(base64.b64decode(r["data"]))

@@ -5,11 +5,15 @@ Serves the built site from 127.0.0.1, opens it in each browser and language, dri
 program with the browser's own pointer and key events, and reads back what the accessibility
 layer shows (every control by its name, with its value, lying over the control) and the pixels.
 
-    web.py SITE [BROWSER...]      browsers: chromium webkit (default: both)
+    web.py SITE [BROWSER...]      browsers: chromium telefono webkit (default: all three)
+
+"telefono" is Chromium as a phone of 360 × 640 CSS pixels at pixel ratio 3, with touch and an
+on-screen keyboard's typing; it also turns the phone and tries the other common sizes.
 
 Environment: ACCEPTANCE_SHOTS (folder for screenshots, default build-web/acceptance),
-ACCEPTANCE_LANGS (default "es-ES en-US"), ACCEPTANCE_DOCS (folder where the es-ES screenshots of
-Chromium are kept for the README, unset: none). WebKit needs DISPLAY (xvfb-run).
+ACCEPTANCE_LANGS (default "es-ES en-US"; the phone runs under the first), ACCEPTANCE_DOCS (folder
+where the es-ES screenshots of Chromium are kept for the README, unset: none). WebKit needs
+DISPLAY (xvfb-run).
 """
 
 import functools
@@ -17,12 +21,14 @@ import http.server
 import os
 import shutil
 import sys
+import tempfile
 import threading
 
 from escritorio import PLAZO, Fallo, esperar
 from escenario import Recorrido
 from navegador import JS_VENTANA, Chromium, WebKit
-from textos import B_CERRAR, B_CORRIENTES, B_SECCIONES, T_CORRIENTES, T_PRINCIPAL, T_SECCIONES
+from textos import (B_CERRAR, B_CORRIENTES, B_SECCIONES, CAIDA_SUPERADA, MSG_NO_NUMERICO,
+                    T_CORRIENTES, T_PRINCIPAL, T_SECCIONES)
 
 CERRADO = "Quorvel eléctricos se ha cerrado."
 ABRIR_DE_NUEVO = "Abrir de nuevo"
@@ -45,23 +51,54 @@ JS_CONTAR_PITIDOS = """
 
 
 class Servidor:
-    """The site, as any static host serves it (.wasm as application/wasm), on 127.0.0.1."""
+    """The site, as any static host serves it (.wasm as application/wasm), on 127.0.0.1: a copy
+    of it, so that a new release can be published over it and the network cut and restored."""
 
-    def __init__(self, carpeta):
-        manejador = functools.partial(Silencioso, directory=carpeta)
-        self.http = http.server.ThreadingHTTPServer(("127.0.0.1", 0), manejador)
-        self.url = f"http://127.0.0.1:{self.http.server_address[1]}/"
+    def __init__(self, sitio):
+        self.temporal = tempfile.mkdtemp(prefix="quorvel-sitio-")
+        self.carpeta = os.path.join(self.temporal, "sitio")
+        shutil.copytree(sitio, self.carpeta)
+        self.puerto = 0
+        self.empezar()
+        self.url = f"http://127.0.0.1:{self.puerto}/"
+
+    def empezar(self):
+        manejador = functools.partial(Silencioso, directory=self.carpeta)
+        self.http = http.server.ThreadingHTTPServer(("127.0.0.1", self.puerto), manejador)
+        self.http.faltan = set()  # paths answered 404, as from a host that lost them
+        self.puerto = self.http.server_address[1]
         self.hilo = threading.Thread(target=self.http.serve_forever, daemon=True)
         self.hilo.start()
 
-    def terminar(self):
+    def parar(self):
         self.http.shutdown()
         self.http.server_close()
+
+    def publicar(self, version):
+        """A new release over the served one: the same files, named by another version."""
+        vieja = None
+        for nombre in ("index.html", "sw.js"):
+            ruta = os.path.join(self.carpeta, nombre)
+            texto = open(ruta, encoding="utf-8").read()
+            if vieja is None:
+                vieja = texto.split('data-version="', 1)[1].split('"', 1)[0]
+            open(ruta, "w", encoding="utf-8").write(texto.replace(vieja, version))
+        return vieja
+
+    def terminar(self):
+        self.parar()
+        shutil.rmtree(self.temporal, ignore_errors=True)
 
 
 class Silencioso(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript"}
+
+    def send_head(self):
+        if self.path.split("?", 1)[0] in self.server.faltan:
+            self.send_error(404)
+            return None
+        return super().send_head()
 
     def log_message(self, *args):
         pass
@@ -75,6 +112,9 @@ def centro(caja):
 class Pagina:
     """The driver of the shared walk (escenario.py): the program's windows in one browser's
     page."""
+
+    # Whether replacing a figure empties the box on the way (not with Ctrl+A).
+    vacia_antes = False
 
     # Both separator keys and the numeric keypad's decimal key.
     separadores = ((".", False), (",", False), (".", True))
@@ -184,23 +224,252 @@ class Pagina:
                 "vuelve a abrir")
 
 
+# Where the page shows on the screen (the visual viewport), in the page's CSS pixels.
+JS_VISTA = ("(() => { const v = visualViewport;"
+            " return [v.offsetLeft, v.offsetTop, v.width, v.height]; })()")
+
+# A list's drop-down: the visible window without a title, last made.
+JS_DESPLEGABLE = """
+(() => {
+    const raiz = document.querySelector('#qt-shadow-container');
+    const vistas = [...(raiz?.shadowRoot?.querySelectorAll('.qt-window') ?? [])].filter(v =>
+        getComputedStyle(v).display != 'none' && v.offsetParent !== null &&
+        !(v.querySelector('.window-name')?.textContent));
+    if (!vistas.length)
+        return null;
+    const r = vistas[vistas.length - 1].getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+})()
+"""
+
+# The hidden input through which the browser hands typed text to the program, and how many
+# times it has taken the focus (each time a phone opens its keyboard for it).
+JS_ENTRADA = """
+(() => {
+    const e = [...document.body.children].find(e => e.tagName == 'INPUT');
+    if (!e)
+        return null;
+    if (!e.contado) {
+        e.contado = true;
+        window.enfoques = 0;
+        e.addEventListener('focus', () => window.enfoques++);
+    }
+    return [e.getAttribute('inputmode'), window.enfoques];
+})()
+"""
+
+# What the page announces to a screen reader: each node added to a live region, as it is added.
+JS_ANUNCIOS = """
+(() => {
+    if (window.anuncios)
+        return;
+    window.anuncios = [];
+    new MutationObserver(cambios => {
+        for (const cambio of cambios)
+            for (const nodo of cambio.addedNodes)
+                if (nodo.parentElement && nodo.parentElement.hasAttribute('aria-live'))
+                    window.anuncios.push(nodo.textContent);
+    }).observe(document.body, { childList: true, subtree: true });
+})()
+"""
+
+# Every Content-Security-Policy refusal the page meets, from its first script on.
+JS_VIOLACIONES = """
+window.violaciones = [];
+document.addEventListener('securitypolicyviolation',
+    e => window.violaciones.push(`${e.violatedDirective} ${e.blockedURI}`));
+"""
+
+
+class PaginaTelefono(Pagina):
+    """The same page on a phone: taps, an on-screen keyboard's typing, and every window it
+    waits for whole on the screen."""
+
+    separadores = ((".", False), (",", False))
+    PARA_DOCS = {"principal": "web-telefono-principal.png",
+                 "corrientes": "web-telefono-corrientes.png",
+                 "secciones-roja": "web-telefono-secciones.png"}
+
+    def esperar_ventana(self, titulo, plazo=PLAZO):
+        super().esperar_ventana(titulo, plazo)
+        return self.entera(titulo)
+
+    def entera(self, titulo):
+        """The window lies whole on the screen, at whatever scale the page is shown."""
+        visto = []
+
+        def cabe():
+            v, vista = self.ventana(titulo), self.b.evaluar(JS_VISTA)
+            visto[:] = [v and v["caja"], vista]
+            if not v:
+                return None
+            x, y, ancho, alto = v["caja"]
+            vx, vy, vancho, valto = vista
+            return v if (x >= vx - 1 and y >= vy - 1 and x + ancho <= vx + vancho + 1 and
+                         y + alto <= vy + valto + 1) else None
+        return esperar(cabe, lambda: f"{titulo!r} no cabe entera en la pantalla de "
+                                     f"{self.b.telefono}: ventana {visto[0]}, vista {visto[1]}")
+
+    # Replacing a figure empties the box on the way: a refusal of its own.
+    vacia_antes = True
+
+    def reemplazar(self, titulo, nombre, texto, teclado_numerico=False):
+        """A tap at the box's right end, the on-screen keyboard's delete key until the box is
+        empty, then the text."""
+        caja = self.control(titulo, nombre, "input")
+        x, y, ancho, alto = caja["caja"]
+        contar = "window.anuncios ? window.anuncios.length : null"  # null: not counted
+        antes = self.b.evaluar(contar)
+        self.b.clic(x + ancho - 3, y + alto / 2)
+        for _ in range(len(caja["valor"] or "")):
+            self.b.tecla("Backspace")
+        self.esperar_texto(titulo, nombre, "", "tras borrarla: ")
+        if caja["valor"] and antes is not None:
+            # Its refusal told before the next key, as a user who waits would hear it.
+            esperar(lambda: self.b.evaluar(contar) > antes,
+                    f"la caja {nombre!r} vacía no anuncia su rechazo")
+        self.b.escribir(texto)
+
+    def captura(self, titulo, fichero):
+        """The phone's whole screen, as its user sees it (for the README at 2 pixels to each
+        of the screen's 360)."""
+        self.esperar_ventana(titulo)
+        ruta = os.path.join(self.capturas, fichero)
+        self.b.captura(ruta)
+        destino = self.PARA_DOCS.get(fichero.removesuffix(f"-{self.idioma}.png"))
+        if self.docs and destino:
+            self.b.captura(os.path.join(self.docs, destino), ancho_salida=2 * 360)
+        return ruta
+
+
 class Escenario(Recorrido):
     """The walk every platform shares, with what the browser adds to check."""
 
-    def __init__(self, navegador, url, idioma, capturas, docs):
-        self.p = Pagina(navegador, url, idioma, capturas, docs)
+    def __init__(self, navegador, servidor, idioma, capturas, docs, completo):
+        clase = PaginaTelefono if getattr(navegador, "telefono", None) else Pagina
+        self.p = clase(navegador, servidor.url, idioma, capturas, docs)
         super().__init__(self.p, idioma)
         self.b = navegador
         self.idioma = idioma
-        self.url = url
+        self.servidor = servidor
+        self.url = servidor.url
+        self.completo = completo  # the checks that one language is enough for
         self.principal = None
-        self.b.abrir(url)
+        if isinstance(navegador, Chromium):
+            navegador("Page.addScriptToEvaluateOnNewDocument", source=JS_VIOLACIONES)
+        self.b.abrir(self.url)
 
     def ejecutar(self):
         super().ejecutar()
-        if isinstance(self.b, Chromium):
-            self.comprobar_sin_idioma()
-            self.comprobar_descarga_fallida()
+        if not isinstance(self.b, Chromium):
+            return
+        if self.b.telefono:
+            self.comprobar_giro()
+            return
+        if self.completo:
+            self.comprobar_instalable()
+            self.comprobar_sin_red()
+            self.comprobar_nueva_version()
+            self.comprobar_sin_guardar()
+            self.comprobar_origen()
+        self.comprobar_sin_idioma()
+        self.comprobar_descarga_fallida()
+
+    def comprobar_instalable(self):
+        """The browser finds the site installable as an app, with its Spanish manifest."""
+        b = self.b
+        errores = b("Page.getInstallabilityErrors").get("installabilityErrors", [])
+        if errores:
+            raise Fallo(f"el navegador no puede instalar el sitio: {errores}")
+        manifiesto = b("Page.getAppManifest")
+        if manifiesto.get("errors"):
+            raise Fallo(f"el manifiesto tiene errores: {manifiesto['errors']}")
+        self.ok("el sitio se puede instalar como aplicación (sin errores de instalabilidad)")
+
+    def esperar_guardado(self):
+        """The release kept by the service worker, which serves the page."""
+        b = self.b
+        esperar(lambda: b.evaluar(
+            "navigator.serviceWorker.getRegistration().then(r => !!(r && r.active &&"
+            " r.active.state == 'activated' && navigator.serviceWorker.controller))"),
+            "el service worker no llega a servir la página", plazo=60)
+
+    def comprobar_sin_red(self):
+        """After one visit the program starts, and works, with no network at all."""
+        b, p, n = self.b, self.p, self.p.num
+        self.esperar_guardado()
+        self.servidor.parar()
+        try:
+            b.abrir(self.url)
+            p.esperar_ventana(T_PRINCIPAL, plazo=60)
+            p.pulsar(T_PRINCIPAL, B_CORRIENTES)
+            p.esperar_ventana(T_CORRIENTES)
+            p.reemplazar(T_CORRIENTES, "Potencia (W)", "4400")
+            p.esperar_texto(T_CORRIENTES, "Intensidad (A)", n("20.0"), "sin red: ")
+        finally:
+            self.servidor.empezar()
+        self.ok(f"sin red, el programa arranca desde lo guardado: potencia 4400 → intensidad "
+                f"{n('20.0')}")
+
+    def comprobar_nueva_version(self):
+        """A new release published: one reload shows it, whole, and the old one is removed."""
+        b, p = self.b, self.p
+        nueva = "0123456789abcdef"
+        vieja = self.servidor.publicar(nueva)
+        b.evaluar("performance.clearResourceTimings()")
+        b.abrir(self.url)
+        p.esperar_ventana(T_PRINCIPAL, plazo=60)
+        version = b.evaluar("document.documentElement.dataset.version")
+        pedidos = b.evaluar("performance.getEntriesByType('resource').map(e => e.name)")
+        ajenos = [u for u in pedidos if "?v=" in u and not u.endswith(f"?v={nueva}")]
+        if version != nueva or ajenos:
+            raise Fallo(f"tras publicar {nueva} y recargar, la página es de {version} y pidió "
+                        f"{ajenos}")
+        guardados = []
+
+        def solo_la_nueva():
+            guardados[:] = b.evaluar("caches.keys()")
+            return guardados == [f"quorvel-{nueva}"]
+        esperar(solo_la_nueva, lambda: f"tras publicar {nueva}, el navegador guarda {guardados}",
+                plazo=60)
+        self.ok(f"una versión nueva publicada: una recarga la muestra entera ({vieja} → "
+                f"{nueva}), y solo ella queda guardada")
+
+    def comprobar_sin_guardar(self):
+        """The release cannot be kept (a file missing from the host): the program still runs,
+        and the page says, in Spanish, that it will not start without a network."""
+        b, p = self.b, self.p
+        b.evaluar("navigator.serviceWorker.getRegistrations().then(rs => Promise.all(rs.map("
+                  "r => r.unregister()))).then(() => caches.keys()).then(ks => Promise.all("
+                  "ks.map(k => caches.delete(k)))).then(() => true)")
+        self.servidor.http.faltan = {"/icono-mascara-512.png"}
+        try:
+            b.abrir(self.url)
+            p.esperar_ventana(T_PRINCIPAL, plazo=60)
+            nota = esperar(lambda: b.evaluar(
+                "(() => { const n = document.getElementById('nota');"
+                " return n && !n.hidden ?"
+                " document.getElementById('nota-texto').textContent : null; })()"),
+                "sin poder guardar el programa, la página no dice nada", plazo=60)
+            p.pulsar(T_PRINCIPAL, B_CORRIENTES)
+            p.esperar_texto(T_CORRIENTES, "Intensidad (A)", p.num("9.1"), "sin guardar: ")
+        finally:
+            self.servidor.http.faltan = set()
+        if "sin conexión" not in nota:
+            raise Fallo(f"sin poder guardar el programa, la página dice {nota!r}")
+        self.ok(f"sin poder guardarse, el programa funciona y la página dice {nota!r}")
+
+    def comprobar_origen(self):
+        """Every request to the page's own origin; no refusal of the page's security policy."""
+        b = self.b
+        ajenos = sorted({u for u in b.pedidos if not u.startswith((self.url, "data:", "blob:"))})
+        if ajenos:
+            raise Fallo(f"la página pidió fuera de su origen: {ajenos}")
+        violaciones = b.evaluar("window.violaciones")
+        if violaciones:
+            raise Fallo(f"la política de seguridad de la página rechazó: {violaciones}")
+        self.ok(f"{len(b.pedidos)} peticiones, todas a {self.url}; ninguna violación de la "
+                "política de seguridad del contenido")
 
     def comprobar_sin_idioma(self):
         """A browser that names no language: the program reads and writes numbers with "."."""
@@ -217,8 +486,8 @@ class Escenario(Recorrido):
     def comprobar_descarga_fallida(self):
         """The program's download fails: the page says so in Spanish, with a way to retry."""
         b = self.b
-        b("Network.enable")
-        b("Network.setBlockedURLs", urls=["*quorvel.wasm"])
+        b("Network.setBypassServiceWorker", bypass=True)
+        b("Network.setBlockedURLs", urls=["*quorvel.wasm*"])
         b("Network.setCacheDisabled", cacheDisabled=True)
         b.abrir(self.url)
         aviso = esperar(lambda: b.evaluar(
@@ -240,6 +509,44 @@ class Escenario(Recorrido):
         self.ok(f"la página tiene el idioma {idioma!r}")
         self.principal = self.p.ventana(T_PRINCIPAL)
         b.evaluar(JS_CONTAR_PITIDOS)
+        b.evaluar(JS_ANUNCIOS)
+
+    def marcar_anuncios(self):
+        """From here on, comprobar_anunciado looks at what is announced next."""
+        self.marca = len(self.b.evaluar("window.anuncios"))
+
+    def comprobar_anunciado(self, esperados, que):
+        """What has been announced since the mark is `esperados`, each once; then a new mark."""
+        vistos = []
+
+        def iguales():
+            vistos[:] = self.b.evaluar("window.anuncios")[self.marca:]
+            return vistos == esperados
+        esperar(iguales, lambda: f"{que}: se anunció {vistos}, se esperaba {esperados}")
+        arbol = self.b.arbol()
+        if esperados and arbol is not None and not any(r == "status" for r, _, _ in arbol):
+            raise Fallo(f"{que}: el árbol de accesibilidad no tiene la región que lo anuncia")
+        self.marcar_anuncios()
+
+    def vaciada(self):
+        """What emptying a box on the way announces: it is refused as not a number."""
+        return [MSG_NO_NUMERICO] if self.p.vacia_antes else []
+
+    def tras_rechazo(self, titulo, caja, mensaje):
+        self.comprobar_anunciado(self.vaciada() + [mensaje], "el valor rechazado")
+        self.ok(f"el rechazo se anuncia una vez: {mensaje!r}")
+
+    def tras_correccion(self, titulo, caja, mensaje):
+        self.comprobar_anunciado(self.vaciada(), "el valor corregido")
+        self.ok("el valor corregido no anuncia nada")
+
+    def al_superar(self, titulo, caja):
+        self.comprobar_anunciado(self.vaciada() + [CAIDA_SUPERADA], "la caída superada")
+        self.ok(f"la caída superada se anuncia una vez: {CAIDA_SUPERADA!r}")
+
+    def al_volver_bajo_el_maximo(self, titulo, caja):
+        self.comprobar_anunciado(self.vaciada(), "la caída de nuevo permitida")
+        self.ok("la caída de nuevo permitida no anuncia nada")
 
     def al_abrir(self, titulo):
         n = self.p.num
@@ -252,6 +559,8 @@ class Escenario(Recorrido):
             # Restored in this order, each box ends as it was.
             self.comprobar_sobre_sus_controles(T_CORRIENTES, ("Intensidad (A)", "Tensión (V)",
                                                               "Potencia (W)"))
+            if getattr(self.b, "telefono", None):
+                self.comprobar_teclado(T_CORRIENTES)
         else:
             self.comprobar_arbol(T_SECCIONES, [
                 ("textbox", "Caída (V)", "6"), ("textbox", "Sección (mm²)", n("1.62")),
@@ -260,12 +569,75 @@ class Escenario(Recorrido):
                 ("StaticText", n("Caída máxima: 6.60V"), None)])
             self.comprobar_sobre_sus_controles(T_SECCIONES, ("Sección (mm²)", "Longitud (m)",
                                                              "Caída (V)"))
+            self.marcar_anuncios()
+
+    def comprobar_teclado(self, titulo):
+        """A tap on a box opens a decimal keypad, and again after the keyboard is dismissed;
+        a list takes a tap, and its entry another, with no keyboard."""
+        b, p = self.b, self.p
+        b.evaluar(JS_ENTRADA)
+        for vez in (1, 2):
+            b.clic(*centro(p.control(titulo, "Potencia (W)", "input")["caja"]))
+            visto = []
+
+            def abre():
+                visto[:] = b.evaluar(JS_ENTRADA) or []
+                return visto == ["decimal", vez]
+            esperar(abre, lambda: f"un toque en la potencia (vez {vez}): la entrada de texto "
+                                  f"está en {visto}, se esperaba ['decimal', {vez}]")
+        self.ok("un toque en una caja abre el teclado numérico (inputmode decimal), y otro "
+                "toque lo vuelve a abrir")
+        for entrada, tension in (("Alterna monofásica", "220"), ("Continúa", "220")):
+            b.clic(*centro(p.control(titulo, "Tipo de corriente", "select")["caja"]))
+            lista = esperar(lambda: b.evaluar(JS_DESPLEGABLE), "un toque en la lista no la abre")
+            x, y, ancho, alto = lista
+            fila = ("Continúa", "Alterna monofásica", "Alterna trifásica").index(entrada)
+            b.clic(x + ancho / 2, y + alto * (fila + 0.5) / 3)
+            esperar(lambda: p.control(titulo, "Tipo de corriente", "select")["valor"] == entrada,
+                    f"un toque en {entrada!r} no la elige")
+            p.esperar_texto(titulo, "Tensión (V)", tension, f"con {entrada!r}: ")
+        modo = (b.evaluar(JS_ENTRADA) or [None])[0]
+        if modo != "none":
+            raise Fallo(f"con la lista enfocada, la entrada de texto pide el teclado {modo!r}")
+        self.ok("un toque abre la lista y otro elige una entrada, sin teclado en pantalla")
+
+    def comprobar_giro(self):
+        """The phone turned with a calculator open, and the other common screens: every window
+        stays whole."""
+        b, p, n = self.b, self.p, self.p.num
+        ancho, alto, proporcion = b.telefono
+        p.esperar_ventana(T_PRINCIPAL, plazo=60)
+        p.pulsar(T_PRINCIPAL, B_SECCIONES)
+        p.esperar_ventana(T_SECCIONES)
+        for pantalla in ((alto, ancho, proporcion), (ancho, alto, proporcion)):
+            b.pantalla(*pantalla)
+            p.entera(T_SECCIONES)
+            p.entera(T_PRINCIPAL)
+        p.reemplazar(T_SECCIONES, "Caída (V)", "7")
+        p.esperar_texto(T_SECCIONES, "Sección (mm²)", n("1.4"), "tras girar el teléfono: ")
+        self.ok(f"girado con {T_SECCIONES!r} abierta, las dos ventanas siguen enteras y "
+                "responden")
+        for pantalla in ((390, 844, 3), (844, 390, 3), (360, 640, 2), (640, 360, 2)):
+            b.pantalla(*pantalla)
+            b.abrir(self.url)
+            p.esperar_ventana(T_PRINCIPAL, plazo=60)
+            p.pulsar(T_PRINCIPAL, B_CORRIENTES)
+            p.esperar_ventana(T_CORRIENTES)
+            p.esperar_texto(T_CORRIENTES, "Intensidad (A)", n("9.1"))
+            p.pulsar(T_CORRIENTES, B_CERRAR)
+            p.esperar_oculta(T_CORRIENTES)
+            p.pulsar(T_PRINCIPAL, B_SECCIONES)
+            p.esperar_ventana(T_SECCIONES)
+            self.ok(f"en {pantalla[0]}×{pantalla[1]} a {pantalla[2]}x, las ventanas caben enteras "
+                    "y un toque las abre")
+        b.pantalla(ancho, alto, proporcion)
 
     def al_teclear_letra(self):
         return self.b.evaluar("window.pitidos")
 
     def tras_letra_rechazada(self, antes):
         b = self.b
+        self.marcar_anuncios()
         pitidos = b.evaluar("window.pitidos")
         if pitidos == antes + 1:
             self.ok("la letra rechazada suena con un pitido, uno solo")
@@ -344,17 +716,20 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     sitio = os.path.abspath(sys.argv[1])
-    nombres = sys.argv[2:] or ["chromium", "webkit"]
+    nombres = sys.argv[2:] or ["chromium", "telefono", "webkit"]
     capturas = os.path.abspath(os.environ.get("ACCEPTANCE_SHOTS", "build-web/acceptance"))
     docs = os.environ.get("ACCEPTANCE_DOCS")
     os.makedirs(capturas, exist_ok=True)
     idiomas = os.environ.get("ACCEPTANCE_LANGS", "es-ES en-US").split()
-    clases = {"chromium": Chromium, "webkit": WebKit}
+    # The smallest common Android phone, as its screen and touch give it.
+    telefono = functools.partial(Chromium, telefono=(360, 640, 3))
+    telefono.nombre = "Chromium en un teléfono de 360 × 640"
+    clases = {"chromium": Chromium, "telefono": telefono, "webkit": WebKit}
     servidor = Servidor(sitio)
     pasados, fallos, avisos = 0, [], []
     try:
         for nombre in nombres:
-            for idioma in idiomas:
+            for idioma in idiomas[:1] if nombre == "telefono" else idiomas:
                 print(f"== {clases[nombre].nombre}, {idioma}", flush=True)
                 registro = open(os.path.join(capturas, f"{nombre}-{idioma}.log"), "w")
                 navegador = None
@@ -362,8 +737,9 @@ def main():
                     navegador = clases[nombre](idioma, registro)
                     carpeta = os.path.join(capturas, f"{nombre}-{idioma}")
                     os.makedirs(carpeta, exist_ok=True)
-                    guardar = docs if (nombre == "chromium" and idioma == "es-ES") else None
-                    escenario = Escenario(navegador, servidor.url, idioma, carpeta, guardar)
+                    guardar = docs if (nombre != "webkit" and idioma == "es-ES") else None
+                    escenario = Escenario(navegador, servidor, idioma, carpeta, guardar,
+                                          idioma == idiomas[0])
                     try:
                         escenario.ejecutar()
                     finally:

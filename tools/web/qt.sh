@@ -11,7 +11,9 @@ version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
 # Raise `opciones` whenever the options below change, so that a build kept from other
 # options is not taken for this one.
 opciones=1
-prefix=$cache/qt-$version-wasm-o$opciones
+# And a build is that of its patches (parches/) too.
+parches=$(cat "$aqui"/parches/*.patch | sha256sum | cut -c1-8)
+prefix=$cache/qt-$version-wasm-o$opciones-p$parches
 mkdir -p "$cache"
 exec 3>&1 1>&2
 exec 9>"$cache/.cerrojo-wasm"
@@ -52,6 +54,13 @@ CFLAGS="$mapas" CXXFLAGS="$mapas" cmake -S "$fuente" -B "$obra" -G Ninja \
     -DFEATURE_colordialog=OFF -DFEATURE_wizard=OFF
 cmake --build "$obra" --parallel "$(nproc)"
 cmake --install "$obra"
+# The style sheet the wasm plugin adds to the page, as the page's Content-Security-Policy
+# names it: by its hash, so that no other inline style is let in.
+python3 - "$fuente/src/plugins/platforms/wasm/qwasmcssstyle.cpp" >"$prefix/estilo-csp.txt" <<'FIN'
+import base64, hashlib, re, sys
+texto = re.search(r'R"css\((.*?)\)css"', open(sys.argv[1], encoding="utf-8").read(), re.S)[1]
+print("'sha256-%s'" % base64.b64encode(hashlib.sha256(texto.encode()).digest()).decode())
+FIN
 mkdir -p "$prefix/licencias"
 cp "$fuente/LICENSES/LGPL-3.0-only.txt" "$prefix/licencias/Qt-LGPL-3.0.txt"
 touch "$prefix/.completo"
