@@ -242,8 +242,7 @@ bool iconoPng(const QString &ruta, int lado, qreal margen) {
     imagen.fill(Qt::white);
     QPainter p(&imagen);
     p.setRenderHint(QPainter::Antialiasing);
-    emblema(p, QPointF(lado * margen, lado * margen), lado * (1 - 2 * margen),
-            QColor(0xFF, 0, 0));
+    emblema(p, QPointF(lado * margen, lado * margen), lado * (1 - 2 * margen), QColor(0xFF, 0, 0));
     p.end();
     return imagen.save(ruta);
 }
