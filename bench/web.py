@@ -3,6 +3,7 @@
 with the same Qt for WebAssembly and served with Qt's own page.
 
     bench/web.py SITE FLOOR [N]
+    bench/web.py servir SITE PORT      (only serves SITE, compressed, on 127.0.0.1:PORT)
 
 SITE is the program's site (build-web/quorvel-web), FLOOR the folder holding bench_base.html and
 its files (build-web/bench). N runs of each (5 by default), each in a new browser profile:
@@ -77,7 +78,7 @@ JS_TECLA = """
 class Servidor(http.server.ThreadingHTTPServer):
     """Static files from memory, compressed as a host would send them."""
 
-    def __init__(self, carpetas):
+    def __init__(self, carpetas, puerto=0):
         self.ficheros = {}
         for prefijo, carpeta in carpetas.items():
             for raiz, _, nombres in os.walk(carpeta):
@@ -93,7 +94,7 @@ class Servidor(http.server.ThreadingHTTPServer):
                     self.ficheros[clave] = variantes
         self.codificaciones = set()
         self.cortado = False
-        super().__init__(("127.0.0.1", 0), Manejador)
+        super().__init__(("127.0.0.1", puerto), Manejador)
         self.url = f"http://127.0.0.1:{self.server_address[1]}/"
         threading.Thread(target=self.serve_forever, daemon=True).start()
 
@@ -211,6 +212,11 @@ def main():
     if len(sys.argv) < 3:
         print(__doc__, file=sys.stderr)
         return 2
+    if sys.argv[1] == "servir":
+        # For other tools (Lighthouse) to measure the site as a host serves it.
+        servidor = Servidor({"sitio": os.path.abspath(sys.argv[2])}, int(sys.argv[3]))
+        print(f"{servidor.url}sitio/", flush=True)
+        threading.Event().wait()
     sitio, suelo = (os.path.abspath(a) for a in sys.argv[1:3])
     n = int(sys.argv[3]) if len(sys.argv) > 3 else 5
     servidor = Servidor({"sitio": sitio, "suelo": suelo})

@@ -8,6 +8,8 @@ include(cmake/fecha.cmake)
 # The page's Content-Security-Policy lets no script be made from a string: the bindings Qt
 # speaks to the page through are built without eval.
 target_link_options(quorvel PRIVATE -sDYNAMIC_EXECUTION=0)
+# Binaryen's passes for size first (13 KB less to download than -Os, measured with brotli).
+target_link_options(quorvel PRIVATE -Oz)
 
 # The face the layouts are drawn in, as on the desktop: the page has no system fonts, and the
 # face Qt brings runs wider and cuts the captions. Only the Latin characters the windows show

@@ -8,8 +8,11 @@ const GUARDADO = "quorvel-" + VERSION;
 const FICHEROS = [@FICHEROS@];
 
 self.addEventListener("install", evento => {
+    // Each file as the server has it now (the browser's cache may hold an older one, which
+    // the server then confirms or replaces).
     evento.waitUntil(caches.open(GUARDADO)
-        .then(guardado => guardado.addAll(FICHEROS))
+        .then(guardado => guardado.addAll(
+            FICHEROS.map(fichero => new Request(fichero, { cache: "no-cache" }))))
         // A release kept in part is never used: what was kept goes with the failure.
         .catch(error => caches.delete(GUARDADO).then(() => { throw error; }))
         .then(() => self.skipWaiting()));

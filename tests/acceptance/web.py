@@ -439,9 +439,9 @@ class Escenario(Recorrido):
         """The release cannot be kept (a file missing from the host): the program still runs,
         and the page says, in Spanish, that it will not start without a network."""
         b, p = self.b, self.p
-        b.evaluar("navigator.serviceWorker.getRegistrations().then(rs => Promise.all(rs.map("
-                  "r => r.unregister()))).then(() => caches.keys()).then(ks => Promise.all("
-                  "ks.map(k => caches.delete(k)))).then(() => true)")
+        # As on a first visit: nothing kept, no service worker.
+        b("Storage.clearDataForOrigin", origin=self.url.rstrip("/"),
+          storageTypes="service_workers,cache_storage")
         self.servidor.http.faltan = {"/icono-mascara-512.png"}
         try:
             b.abrir(self.url)
