@@ -57,7 +57,7 @@
         const libreAlto = v ? v.height * v.scale : window.innerHeight;
         const escala = Math.floor(Math.min(1, libreAncho / ancho, libreAlto / alto) * 1000) / 1000;
         const contenido = escala < 1
-            ? `width=${Math.ceil(libreAncho / escala)}, initial-scale=${escala}, ` +
+            ? `width=device-width, initial-scale=${escala}, ` +
                   `minimum-scale=${escala}`
             : "width=device-width, initial-scale=1";
         if (vista.content !== contenido)
