@@ -56,10 +56,8 @@
         const libreAncho = v ? v.width * v.scale : window.innerWidth;
         const libreAlto = v ? v.height * v.scale : window.innerHeight;
         const escala = Math.floor(Math.min(1, libreAncho / ancho, libreAlto / alto) * 1000) / 1000;
-        const contenido = escala < 1
-            ? `width=device-width, initial-scale=${escala}, ` +
-                  `minimum-scale=${escala}`
-            : "width=device-width, initial-scale=1";
+        const contenido = `width=device-width, initial-scale=${escala}` +
+                          (escala < 1 ? `, minimum-scale=${escala}` : "");
         if (vista.content !== contenido)
             vista.content = contenido;
         return true;

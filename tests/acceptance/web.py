@@ -195,11 +195,18 @@ class Pagina:
     def captura(self, titulo, fichero):
         v = self.esperar_ventana(titulo)
         ruta = os.path.join(self.capturas, fichero)
-        self.b.captura(ruta, v["caja"])
+        self.retratar(ruta, v)
         destino = self.PARA_DOCS.get(fichero.removesuffix(f"-{self.idioma}.png"))
         if self.docs and destino:
-            shutil.copyfile(ruta, os.path.join(self.docs, destino))
+            self.retratar_para_docs(ruta, os.path.join(self.docs, destino))
         return ruta
+
+    def retratar(self, ruta, ventana):
+        """The window, as it stands on the page."""
+        self.b.captura(ruta, ventana["caja"])
+
+    def retratar_para_docs(self, ruta, destino):
+        shutil.copyfile(ruta, destino)
 
     def comprobar_fin(self):
         """The program gone from the page, and a way to start it again."""
@@ -330,16 +337,13 @@ class PaginaTelefono(Pagina):
                     f"la caja {nombre!r} vacía no anuncia su rechazo")
         self.b.escribir(texto)
 
-    def captura(self, titulo, fichero):
-        """The phone's whole screen, as its user sees it (for the README at 2 pixels to each
-        of the screen's 360)."""
-        self.esperar_ventana(titulo)
-        ruta = os.path.join(self.capturas, fichero)
+    def retratar(self, ruta, ventana):
+        """The phone's whole screen, as its user sees it."""
         self.b.captura(ruta)
-        destino = self.PARA_DOCS.get(fichero.removesuffix(f"-{self.idioma}.png"))
-        if self.docs and destino:
-            self.b.captura(os.path.join(self.docs, destino), ancho_salida=2 * 360)
-        return ruta
+
+    def retratar_para_docs(self, ruta, destino):
+        """The whole screen at 2 pixels to each of the screen's 360."""
+        self.b.captura(destino, ancho_salida=2 * 360)
 
 
 class Escenario(Recorrido):
