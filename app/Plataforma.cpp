@@ -1,6 +1,7 @@
 #include "app/Plataforma.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QList>
@@ -38,9 +39,9 @@ void Plataforma::Elegir(int argc, char *argv[]) {
 
 void Plataforma::Preparar() {
 #ifdef Q_OS_WASM
-    for (const char *cara : {"Regular", "Bold", "BoldItalic"})
-        QFontDatabase::addApplicationFont(
-            QStringLiteral(":/fuentes/LiberationSans-%1.ttf").arg(QLatin1StringView(cara)));
+    const QDir fuentes(QStringLiteral(":/fuentes"));
+    for (const QString &fuente : fuentes.entryList(QDir::Files))
+        QFontDatabase::addApplicationFont(fuentes.filePath(fuente));
 #endif
 }
 

@@ -19,7 +19,7 @@ QByteArray Preferida(const QByteArray &qpa, const QByteArray &sesion, const QByt
 void Elegir(int argc, char *argv[]);
 
 // Once the application object exists: in the browser, which has no system fonts, adds the
-// face the layouts are drawn in.
+// face the layouts are drawn in, and the cuts of its own face the banner is drawn with.
 void Preparar();
 
 // Ends the program at once, whatever windows are open. A page cannot close the browser's tab:

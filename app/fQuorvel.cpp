@@ -1,5 +1,6 @@
 #include "app/fQuorvel.h"
 
+#include "app/Dibujo.h"
 #include "app/Formularios.h"
 #include "app/Plataforma.h"
 #include "corrientes/fCorrientes.h"
@@ -33,6 +34,16 @@ constexpr Boton kBotones[] = {
 };
 
 const QSize kCliente = Disposicion::TwipsTamano(6525, 4890);
+#ifdef Q_OS_WASM
+// The banner's visible part drawn for the screen's own scale: in the browser every byte is
+// downloaded, and the three pictures the desktop carries are most of the program's download,
+// their grain does not compress; drawn, it costs a few milliseconds.
+QPixmap BannerPara(qreal escala) {
+    QImage imagen = Dibujo::Banner(escala, kCliente.width());
+    imagen.setDevicePixelRatio(escala);
+    return QPixmap::fromImage(std::move(imagen));
+}
+#else
 // The banner's visible part as drawn for each screen scale (tools/generar_recursos): top-down
 // 24-bit bitmaps whose rows are those of a BGR888 image, so they are taken whole; decoding them
 // through the image reader would cost more than everything else the start does.
@@ -74,6 +85,7 @@ QPixmap BannerPara(qreal escala) {
     imagen.setDevicePixelRatio(elegido->escala);
     return QPixmap::fromImage(std::move(imagen));
 }
+#endif
 
 } // namespace
 

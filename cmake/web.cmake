@@ -26,6 +26,18 @@ foreach(cara Regular Bold BoldItalic)
         DEPENDS ${liberation}/LiberationSans-${cara}.ttf VERBATIM)
     list(APPEND fuentes ${salida})
 endforeach()
+# The banner, which the browser build draws (app/Dibujo), has its words in the face Qt brings:
+# Qt brings its regular cut only, so its bold and oblique cuts come too, cut to those words.
+set(palabras_Bold Quorvel)
+set(palabras_Oblique eléctricos)
+foreach(cara Bold Oblique)
+    set(salida ${PROJECT_BINARY_DIR}/fuentes/DejaVuSans-${cara}.ttf)
+    add_custom_command(OUTPUT ${salida}
+        COMMAND ${PYFTSUBSET} /usr/share/fonts/truetype/dejavu/DejaVuSans-${cara}.ttf
+                --text=${palabras_${cara}} --drop-tables+=FFTM --output-file=${salida}
+        DEPENDS /usr/share/fonts/truetype/dejavu/DejaVuSans-${cara}.ttf VERBATIM)
+    list(APPEND fuentes ${salida})
+endforeach()
 qt_add_resources(quorvel_app fuentes PREFIX "/" BASE ${PROJECT_BINARY_DIR} FILES ${fuentes})
 set(ENV{SOURCE_DATE_EPOCH} ${fecha})
 string(TIMESTAMP fecha_archivo "%Y-%m-%d %H:%M:%S UTC" UTC)

@@ -2,15 +2,14 @@
 // the banner as a 24-bit bottom-up BMP, with its visible part for each screen scale, the icon as a
 // one-image 16-colour ICO, the logo as a JFIF JPEG. Run it from the build tree: generar_recursos
 // <resources folder>.
+#include "app/Dibujo.h"
+
 #include <QDataStream>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
-#include <QRandomGenerator>
 #include <QtMath>
 
 #include <cstdio>
@@ -23,75 +22,6 @@ void escribir16(QDataStream &d, quint16 v) {
 }
 void escribir32(QDataStream &d, quint32 v) {
     d << v;
-}
-
-// A bolt inside a ring: the program's emblem, drawn in a square of side `lado` at `origen`.
-void emblema(QPainter &p, QPointF origen, qreal lado, const QColor &color) {
-    p.save();
-    p.translate(origen);
-    p.scale(lado / 32.0, lado / 32.0);
-    p.setPen(QPen(color, 3));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QRectF(2, 2, 28, 28));
-    QPainterPath rayo;
-    rayo.moveTo(18, 4);
-    rayo.lineTo(9, 18);
-    rayo.lineTo(15, 18);
-    rayo.lineTo(12, 28);
-    rayo.lineTo(23, 13);
-    rayo.lineTo(17, 13);
-    rayo.closeSubpath();
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawPath(rayo);
-    p.restore();
-}
-
-// The banner at `escala` times its natural 884 × 206 pixels: the same drawing, finer.
-QImage dibujarBanner(qreal escala) {
-    QImage imagen(qCeil(884 * escala), qCeil(206 * escala), QImage::Format_RGB888);
-    QPainter p(&imagen);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(escala, escala);
-    QLinearGradient fondo(0, 0, 884, 206);
-    fondo.setColorAt(0, QColor(70, 6, 10));
-    fondo.setColorAt(0.5, QColor(130, 18, 22));
-    fondo.setColorAt(1, QColor(60, 4, 8));
-    p.fillRect(QRect(0, 0, 884, 206), fondo);
-    // Streaks and grain, for the look of a photograph of lit cables.
-    QRandomGenerator azar(1983);
-    for (int i = 0; i < 160; ++i) {
-        const int y = azar.bounded(206);
-        p.setPen(QPen(QColor(200, 40, 40, azar.bounded(20, 70)), azar.bounded(1, 4)));
-        p.drawLine(0, y, 884, y + azar.bounded(-60, 60));
-    }
-    p.end();
-    for (int y = 0; y < imagen.height(); ++y) {
-        uchar *fila = imagen.scanLine(y);
-        for (int x = 0; x < imagen.width() * 3; ++x)
-            fila[x] = uchar(qBound(0, fila[x] + azar.bounded(-12, 12), 255));
-    }
-    p.begin(&imagen);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(escala, escala);
-    emblema(p, QPointF(24, 40), 64, Qt::white);
-    p.setPen(Qt::white);
-    QFont letra(QStringLiteral("DejaVu Sans"));
-    letra.setPixelSize(44);
-    letra.setBold(true);
-    p.setFont(letra);
-    p.drawText(QPointF(100, 90), QStringLiteral("Quorvel"));
-    letra.setPixelSize(30);
-    letra.setBold(false);
-    letra.setItalic(true);
-    p.setFont(letra);
-    p.drawText(QPointF(100, 130), QStringLiteral("eléctricos"));
-    letra.setPixelSize(15);
-    letra.setItalic(false);
-    p.setFont(letra);
-    p.drawText(QPointF(28, 180), QStringLiteral("Cálculo de líneas de baja tensión"));
-    p.end();
-    return imagen;
 }
 
 // An uncompressed 24-bit BMP: BITMAPFILEHEADER, BITMAPINFOHEADER, then the rows, BGR, each
@@ -138,11 +68,10 @@ bool escribirBmp(const QString &ruta, const QImage &imagen, bool descendente) {
 // (its left 435 pixels, the window's width) for each screen scale the window is drawn at:
 // top-down, so that the window takes the rows as they are, without decoding them.
 bool banner(const QString &carpeta) {
-    if (!escribirBmp(carpeta + QStringLiteral("/banner.bmp"), dibujarBanner(1), false))
+    if (!escribirBmp(carpeta + QStringLiteral("/banner.bmp"), Dibujo::Banner(1), false))
         return false;
     for (const auto &[escala, sufijo] : {std::pair{1.0, ""}, {1.5, "@1.5x"}, {2.0, "@2x"}}) {
-        const QImage visible =
-            dibujarBanner(escala).copy(0, 0, qCeil(435 * escala), qCeil(206 * escala));
+        const QImage visible = Dibujo::Banner(escala, 435);
         if (!escribirBmp(carpeta +
                              QStringLiteral("/banner-visible%1.bmp").arg(QLatin1String(sufijo)),
                          visible, true))
@@ -159,7 +88,7 @@ bool icono(const QString &ruta) {
     QImage imagen(32, 32, QImage::Format_RGB32);
     imagen.fill(Qt::white);
     QPainter p(&imagen);
-    emblema(p, QPointF(0, 0), 32, QColor(0xFF, 0, 0));
+    Dibujo::Emblema(p, QPointF(0, 0), 32, QColor(0xFF, 0, 0));
     p.end();
     auto indice = [&](QRgb c) {
         int mejor = 0;
@@ -217,7 +146,7 @@ bool logo(const QString &ruta) {
     imagen.fill(Qt::white);
     QPainter p(&imagen);
     p.setRenderHint(QPainter::Antialiasing);
-    emblema(p, QPointF(30, 56), 220, QColor(200, 16, 24));
+    Dibujo::Emblema(p, QPointF(30, 56), 220, QColor(200, 16, 24));
     p.setPen(Qt::black);
     QFont letra(QStringLiteral("DejaVu Sans"));
     letra.setPixelSize(110);
@@ -242,7 +171,8 @@ bool iconoPng(const QString &ruta, int lado, qreal margen) {
     imagen.fill(Qt::white);
     QPainter p(&imagen);
     p.setRenderHint(QPainter::Antialiasing);
-    emblema(p, QPointF(lado * margen, lado * margen), lado * (1 - 2 * margen), QColor(0xFF, 0, 0));
+    Dibujo::Emblema(p, QPointF(lado * margen, lado * margen), lado * (1 - 2 * margen),
+                    QColor(0xFF, 0, 0));
     p.end();
     return imagen.save(ruta);
 }

@@ -67,6 +67,21 @@ def escribir_png(ruta, ancho, alto, filas_rgb):
         f.write(trozo(b"IEND", b""))
 
 
+def leer_bmp(ruta):
+    """The pixels of an uncompressed 24-bit BMP, top-down or bottom-up, as rows of (r, g, b)."""
+    with open(ruta, "rb") as f:
+        datos = f.read()
+    inicio, = struct.unpack_from("<I", datos, 10)
+    ancho, alto, _, bits, compresion = struct.unpack_from("<iiHHI", datos, 18)
+    if datos[:2] != b"BM" or bits != 24 or compresion != 0:
+        raise Fallo(f"{ruta} no es un BMP de 24 bits sin comprimir")
+    paso = (ancho * 3 + 3) & ~3
+    filas = [[(datos[p + 2], datos[p + 1], datos[p])
+              for p in range(inicio + y * paso, inicio + y * paso + ancho * 3, 3)]
+             for y in range(abs(alto))]
+    return filas if alto < 0 else filas[::-1]
+
+
 def leer_png(datos):
     """The pixels of an 8-bit, non-interlaced PNG (what browsers write), as rows of (r, g, b)."""
     if datos[:8] != b"\x89PNG\r\n\x1a\n":

@@ -24,9 +24,11 @@ import sys
 import tempfile
 import threading
 
-from escritorio import PLAZO, Fallo, esperar
+from escritorio import PLAZO, Fallo, esperar, leer_bmp
 from escenario import Recorrido
 from navegador import JS_VENTANA, Chromium, WebKit
+
+RAIZ = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from textos import (B_CERRAR, B_CORRIENTES, B_SECCIONES, CAIDA_SUPERADA, MSG_NO_NUMERICO,
                     T_CORRIENTES, T_PRINCIPAL, T_SECCIONES)
 
@@ -512,8 +514,30 @@ class Escenario(Recorrido):
             raise Fallo(f"el navegador da el idioma {idioma!r}, se pidió {self.idioma!r}")
         self.ok(f"la página tiene el idioma {idioma!r}")
         self.principal = self.p.ventana(T_PRINCIPAL)
+        if b.evaluar("devicePixelRatio") == 1:
+            self.comprobar_banner()
         b.evaluar(JS_CONTAR_PITIDOS)
         b.evaluar(JS_ANUNCIOS)
+
+    def comprobar_banner(self):
+        """The page draws the banner itself: at scale 1 it is the desktop's picture, pixel for
+        pixel but for the edges of its words, which the browser's copy of Qt rasterises a shade
+        apart."""
+        x, y = self.principal["cliente"][:2]
+        visto = self.b.pixeles(x, y, 435, 206)
+        esperado = leer_bmp(os.path.join(RAIZ, "resources", "banner-visible.bmp"))
+        iguales, fuera = 0, []
+        for fila, (vista, prevista) in enumerate(zip(visto, esperado)):
+            for columna, (p, q) in enumerate(zip(vista, prevista)):
+                diferencia = max(abs(a - b) for a, b in zip(p, q))
+                iguales += diferencia == 0
+                if diferencia > 2 and not (20 <= columna < 300 and 36 <= fila < 190):
+                    fuera.append((columna, fila))
+        if iguales < 0.95 * 435 * 206 or fuera:
+            raise Fallo(f"el banner no es el del escritorio: {iguales} de {435 * 206} píxeles "
+                        f"iguales; distintos fuera de las palabras: {fuera[:5]}")
+        self.ok(f"el banner, dibujado en la página, es el del escritorio ({iguales} de "
+                f"{435 * 206} píxeles iguales, el resto en los bordes de las letras)")
 
     def marcar_anuncios(self):
         """From here on, comprobar_anunciado looks at what is announced next."""
