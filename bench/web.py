@@ -14,7 +14,8 @@ its files (build-web/bench). N runs of each (5 by default), each in a new browse
   (Lighthouse's slow 4G as DevTools applies it: 562.5 ms per request, 1.47 Mbit/s down), the
   files served compressed as a host would (brotli where the browser asks for it, else gzip);
 - the same on a later start: the program with the network cut (its service worker serves it),
-  the floor, which cannot start without a network, from the browser's cache;
+  the floor, which cannot start without a network, from the browser's cache; both on a
+  desktop's screen and on a phone's (360 × 640 at pixel ratio 3);
 - keystroke → answer: a digit handed to the power box as the browser hands typed text to the
   program, until the current box holds the new figure, and until the next frame.
 """
@@ -149,12 +150,14 @@ def pintado(b, url, antes=None):
     return esperar(lambda: b.evaluar("window.pintado"), f"{url} no pinta su ventana", plazo=120)
 
 
-def medir(registro, servidor, url, suelo_url, n):
+def medir(registro, servidor, url, suelo_url, n, telefono=None):
     primeras, suelo_primeras, despues, suelo_despues = [], [], [], []
     for i in range(n):
         for propio in (True, False):
             b = Chromium("es-ES", registro)
             try:
+                if telefono:
+                    b.pantalla(*telefono)
                 b("Network.setCacheDisabled", cacheDisabled=False)
                 red = lambda: b("Network.emulateNetworkConditions", **RED_4G)  # noqa: E731
                 t = pintado(b, url if propio else suelo_url, red)
@@ -236,15 +239,19 @@ def main():
         total = [sum(f[i] for f in filas) for i in (1, 2, 3)]
         print(f"  {titulo:8} {'total':22} {total[0]:>11,} {total[1]:>11,} {total[2]:>11,}")
 
-    print(f"== arranque, {n} veces de cada")
     url, suelo_url = servidor.url + "sitio/", servidor.url + "suelo/bench_base.html"
-    primeras, suelo_primeras, despues, suelo_despues = medir(registro, servidor, url,
-                                                             suelo_url, n)
     med = statistics.median
-    print(f"  primera visita por 4G: programa {med(primeras):.0f} ms, suelo "
-          f"{med(suelo_primeras):.0f} ms, {med(primeras) / med(suelo_primeras):.3f}x")
-    print(f"  arranque posterior: programa sin red {med(despues):.0f} ms, suelo desde la caché "
-          f"{med(suelo_despues):.0f} ms, {med(despues) / med(suelo_despues):.3f}x")
+    # A desktop's screen, and a phone's, where the page draws the banner at three times the
+    # pixels.
+    for pantalla, telefono in (("pantalla de escritorio", None),
+                               ("teléfono de 360 × 640 a 3 píxeles por punto", (360, 640, 3))):
+        print(f"== arranque, {pantalla}, {n} veces de cada")
+        primeras, suelo_primeras, despues, suelo_despues = medir(registro, servidor, url,
+                                                                 suelo_url, n, telefono)
+        print(f"  primera visita por 4G: programa {med(primeras):.0f} ms, suelo "
+              f"{med(suelo_primeras):.0f} ms, {med(primeras) / med(suelo_primeras):.3f}x")
+        print(f"  arranque posterior: programa sin red {med(despues):.0f} ms, suelo desde la "
+              f"caché {med(suelo_despues):.0f} ms, {med(despues) / med(suelo_despues):.3f}x")
     print(f"  codificaciones servidas: {sorted(servidor.codificaciones)}")
 
     respuesta, cuadro, fallos = teclas(registro, url)

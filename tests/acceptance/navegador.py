@@ -154,12 +154,15 @@ class Chromium:
             raise Fallo(f"error en la página: {r['exceptionDetails'].get('text')}")
         return r["result"].get("value")
 
-    def arbol(self):
-        """The accessibility tree's nodes that are not ignored: (role, name, value)."""
+    def arbol(self, enfocados=False):
+        """The accessibility tree's nodes that are not ignored, or only those that have the
+        focus: (role, name, value)."""
         nodos = self("Accessibility.getFullAXTree")["nodes"]
         dar = lambda n, k: (n.get(k) or {}).get("value")  # noqa: E731
+        enfocado = lambda n: any(p["name"] == "focused" and p["value"]["value"]  # noqa: E731
+                                 for p in n.get("properties", []))
         return [(dar(n, "role"), dar(n, "name"), dar(n, "value")) for n in nodos
-                if not n.get("ignored")]
+                if not n.get("ignored") and (not enfocados or enfocado(n))]
 
     # -- input
 
@@ -278,7 +281,7 @@ class WebKit:
     def evaluar(self, expresion):
         return self.driver.execute_script(f"return ({expresion});")
 
-    def arbol(self):
+    def arbol(self, enfocados=False):
         return None  # WebDriver gives no accessibility tree
 
     def clic(self, x, y):

@@ -737,6 +737,19 @@ class Escenario(Recorrido):
             p.reemplazar(titulo, nombre, original)
             p.esperar_texto(titulo, nombre, original)
         self.ok(f"los elementos de {', '.join(cajas)} están sobre sus cajas")
+        # What a screen reader says as the focus comes to a box: its name, and no picture of
+        # the title bars read out.
+        if self.b.arbol() is None:
+            return
+        foco = [(r, nm) for r, nm, _ in self.b.arbol(enfocados=True) if r != "RootWebArea"]
+        if foco != [("textbox", cajas[-1])]:
+            raise Fallo(f"con el foco en {cajas[-1]!r} el árbol de accesibilidad da enfocado "
+                        f"{foco}")
+        imagenes = [x for x in self.b.arbol() if x[0] in ("image", "img")]
+        if imagenes:
+            raise Fallo(f"el árbol de accesibilidad lee imágenes de la página: {imagenes}")
+        self.ok(f"con el foco en {cajas[-1]!r} el lector de pantalla oye su nombre; ninguna "
+                f"imagen de las barras de título se lee")
 
 
 def main():
