@@ -24,13 +24,11 @@ from gi.repository import Atspi, GLib  # noqa: E402
 
 import escritorio  # noqa: E402
 from escenario import Recorrido  # noqa: E402
-from escritorio import (PLAZO, Fallo, GestorDeVentanas, Pantalla,  # noqa: E402
+from escritorio import (PLAZO, RAIZ, Fallo, GestorDeVentanas, Pantalla,  # noqa: E402
                         contraste_de_texto, escribir, escribir_png, luminancia, mas_frecuente,
                         resumen_colores, teclas, xdo)
 
 Atspi.set_timeout(2000, 5000)
-
-RAIZ = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 from textos import (B_CERRAR, B_CORRIENTES, B_SECCIONES, CAIDA_SUPERADA,  # noqa: E402
                     MSG_NO_NUMERICO, T_CORRIENTES, T_PRINCIPAL, T_SECCIONES)

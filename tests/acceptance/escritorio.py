@@ -2,6 +2,7 @@
 screen's pixels, their contrast (WCAG 2), PNG screenshots written and read, windows by title
 and the close box (python-xlib)."""
 
+import os
 import struct
 import subprocess
 import time
@@ -12,6 +13,8 @@ from Xlib import X, display as xdisplay
 from Xlib.protocol import event as xevent
 
 PLAZO = 5.0  # seconds a single condition may take to come true
+# The checkout these drivers belong to.
+RAIZ = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
 class Fallo(Exception):

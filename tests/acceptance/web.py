@@ -24,11 +24,9 @@ import sys
 import tempfile
 import threading
 
-from escritorio import PLAZO, Fallo, esperar, leer_bmp
+from escritorio import PLAZO, RAIZ, Fallo, esperar, leer_bmp
 from escenario import Recorrido
 from navegador import JS_VENTANA, Chromium, WebKit
-
-RAIZ = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from textos import (B_CERRAR, B_CORRIENTES, B_SECCIONES, CAIDA_SUPERADA, MSG_NO_NUMERICO,
                     T_CORRIENTES, T_PRINCIPAL, T_SECCIONES)
 
@@ -739,13 +737,14 @@ class Escenario(Recorrido):
         self.ok(f"los elementos de {', '.join(cajas)} están sobre sus cajas")
         # What a screen reader says as the focus comes to a box: its name, and no picture of
         # the title bars read out.
-        if self.b.arbol() is None:
+        arbol = self.b.arbol()
+        if arbol is None:
             return
         foco = [(r, nm) for r, nm, _ in self.b.arbol(enfocados=True) if r != "RootWebArea"]
         if foco != [("textbox", cajas[-1])]:
             raise Fallo(f"con el foco en {cajas[-1]!r} el árbol de accesibilidad da enfocado "
                         f"{foco}")
-        imagenes = [x for x in self.b.arbol() if x[0] in ("image", "img")]
+        imagenes = [x for x in arbol if x[0] in ("image", "img")]
         if imagenes:
             raise Fallo(f"el árbol de accesibilidad lee imágenes de la página: {imagenes}")
         self.ok(f"con el foco en {cajas[-1]!r} el lector de pantalla oye su nombre; ninguna "
