@@ -16,7 +16,6 @@
 #include <QtEndian>
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -45,8 +44,9 @@ QPixmap BannerPara(qreal escala) {
 }
 #else
 // The banner's visible part as drawn for each screen scale (tools/generar_recursos): top-down
-// 24-bit bitmaps whose rows are those of a BGR888 image, so they are taken whole; decoding them
-// through the image reader would cost more than everything else the start does.
+// 24-bit bitmaps, whose rows are read straight into the format a pixmap is drawn from: decoding
+// them through the image reader would cost more than everything else the start does, and Qt's
+// conversion of the rows as they stand (BGR888) four times this loop.
 struct Banner {
     qreal escala;
     const char16_t *ruta;
@@ -74,11 +74,22 @@ QPixmap BannerPara(qreal escala) {
     if (datos.size() >= 54 && datos.startsWith("BM") && u32(14) >= 40 && u16(28) == 24 &&
         u32(30) == 0 && qint32(u32(18)) > 0 && qint32(u32(18)) <= 4096 && qint32(u32(22)) < 0 &&
         qint32(u32(22)) >= -4096) {
-        imagen = QImage(qint32(u32(18)), -qint32(u32(22)), QImage::Format_BGR888);
-        if (!imagen.isNull() && u32(10) + qint64(imagen.sizeInBytes()) <= datos.size())
-            std::memcpy(imagen.bits(), p + u32(10), std::size_t(imagen.sizeInBytes()));
-        else
-            imagen = QImage();
+        const int ancho = qint32(u32(18));
+        const int alto = -qint32(u32(22));
+        const qint64 porFila = (qint64(ancho) * 3 + 3) & ~3; // rows padded to four bytes
+        if (u32(10) + porFila * alto <= datos.size()) {
+            imagen = QImage(ancho, alto, QImage::Format_RGB32);
+            for (int y = 0; !imagen.isNull() && y < alto; ++y) {
+                const uchar *bgr = p + u32(10) + porFila * y;
+                auto *fila = reinterpret_cast<QRgb *>(imagen.scanLine(y));
+                // A pixel's three bytes and the next one, read as one little-endian word, are
+                // 0x??RRGGBB: the opaque pixel once the top byte is set. The row's last pixel
+                // alone is read byte by byte, so that nothing past the picture is read.
+                for (int x = 0; x < ancho - 1; ++x, bgr += 3)
+                    fila[x] = 0xFF000000u | qFromLittleEndian<quint32>(bgr);
+                fila[ancho - 1] = qRgb(bgr[2], bgr[1], bgr[0]);
+            }
+        }
     }
     if (imagen.isNull())
         imagen.load(ruta);

@@ -1,9 +1,9 @@
 // Start-up: the main window is created and loaded, shown, and the program waits for events.
+#include "app/Icono.h"
 #include "app/Plataforma.h"
 #include "app/fQuorvel.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char *argv[]) {
     Plataforma::Elegir(argc, argv);
@@ -19,7 +19,7 @@ int main(int argc, char *argv[]) {
     // (the entry's StartupWMClass) and the app_id, the entry's own name, on Wayland.
     QApplication::setApplicationName(QStringLiteral("quorvel"));
     QApplication::setDesktopFileName(QStringLiteral("es.quorvel.electricos"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/icono.ico")));
+    QApplication::setWindowIcon(Icono::DelPrograma());
     fQuorvel ventana;
     // Of its fixed size also where the platform shows windows full screen (the browser's).
     ventana.showNormal();

@@ -1,5 +1,6 @@
 // The main window: its look, its buttons, the calculators it opens and the end of the program.
 #include "app/Formularios.h"
+#include "app/Icono.h"
 #include "app/Plataforma.h"
 #include "app/fQuorvel.h"
 #include "corrientes/fCorrientes.h"
@@ -97,6 +98,17 @@ private Q_SLOTS:
         QCOMPARE(bmp.size(), 546366);
         QFile ico(QStringLiteral(":/resources/icono.ico"));
         QCOMPARE(ico.size(), 766);
+        // The program reads its icon itself: the same picture as Qt's reader gives, at the one
+        // size it has.
+        QVERIFY(ico.open(QIODevice::ReadOnly));
+        const QImage leido = Icono::Leer(ico.readAll());
+        QVERIFY(!leido.isNull());
+        QCOMPARE(leido.convertToFormat(QImage::Format_ARGB32),
+                 icono.convertToFormat(QImage::Format_ARGB32));
+        const QIcon delPrograma = Icono::DelPrograma();
+        QCOMPARE(delPrograma.availableSizes(), QList<QSize>{QSize(32, 32)});
+        QCOMPARE(delPrograma.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32),
+                 icono.convertToFormat(QImage::Format_ARGB32));
     }
 
     void focoYTabulacion() {

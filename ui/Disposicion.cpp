@@ -2,6 +2,7 @@
 
 #include "ui/Controles.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -25,12 +26,34 @@ QSize TwipsTamano(int width, int height) {
     return QSize(pixeles(width), pixeles(height));
 }
 
+namespace {
+// The metric-compatible faces come before the generic fallback, which may run wider.
+QStringList FamiliasSansSerif() {
+    const QStringList familias = {QStringLiteral("MS Sans Serif"),
+                                  QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
+                                  QStringLiteral("Liberation Sans"), QStringLiteral("Helvetica")};
+#ifdef Q_OS_LINUX
+    // Given the whole list, Qt has fontconfig sort every installed face twice for each style:
+    // as the fallbacks of the first face, which is missing, and of the face it takes; at start
+    // that was a fourteenth of all the work. The first face of the list that is installed is
+    // looked up once here and asked for alone; a glyph it lacks still falls back to the faces
+    // fontconfig names for it.
+    const QStringList instaladas = QFontDatabase::families();
+    for (const QString &familia : familias)
+        for (const QString &instalada : instaladas)
+            if (QStringView(instalada)
+                    .left(instalada.indexOf(QLatin1String(" ["))) // no foundry
+                    .compare(familia, Qt::CaseInsensitive) == 0)
+                return {familia};
+#endif
+    return familias;
+}
+} // namespace
+
 QFont FuenteSansSerif(qreal puntos, bool negrita, bool cursiva) {
-    // The metric-compatible faces come before the generic fallback, which may run wider.
+    static const QStringList familias = FamiliasSansSerif();
     QFont fuente;
-    fuente.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                        QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                        QStringLiteral("Helvetica")});
+    fuente.setFamilies(familias);
     fuente.setStyleHint(QFont::SansSerif);
     fuente.setPointSizeF(puntos);
     fuente.setBold(negrita);
