@@ -65,6 +65,7 @@ class Chromium:
     typing as an on-screen keyboard does it (each character handed over as text)."""
 
     nombre = "Chromium"
+    mayusculas_tab = True
 
     def __init__(self, idioma, registro, telefono=None):
         import websocket  # python3-websocket
@@ -246,6 +247,8 @@ class WebKit:
     """WebKitGTK through its WebDriver, in the virtual X server the caller provides."""
 
     nombre = "WebKit"
+    # Its WebDriver sends Shift+Tab as Shift and a key it cannot name ("Unidentified").
+    mayusculas_tab = False
 
     def __init__(self, idioma, registro):
         from selenium import webdriver  # python3-selenium

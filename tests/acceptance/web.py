@@ -384,6 +384,7 @@ class Escenario(Recorrido):
 
     def ejecutar(self):
         super().ejecutar()
+        self.comprobar_foco_recuperado()
         if not isinstance(self.b, Chromium):
             return
         if self.b.telefono:
@@ -618,6 +619,34 @@ class Escenario(Recorrido):
         self.ok(f"con {titulo!r} a la vista, el lector de pantalla está en {esperado[0]} "
                 f"{esperado[1]!r}" + (f" = {esperado[2]!r}" if esperado[2] else ""))
 
+    def comprobar_foco_recuperado(self):
+        """A calculator opened and closed five times in a row, a 5 typed as it opens; then the
+        page's focus taken away by the browser: the focus comes back to a control of the
+        window in front."""
+        p, b = self.p, self.b
+        p.esperar_ventana(T_PRINCIPAL, plazo=60)
+        for _ in range(5):
+            p.pulsar(T_PRINCIPAL, B_SECCIONES)
+            p.tecla("5")
+            p.tecla("Escape")
+        p.esperar_oculta(T_SECCIONES)
+        self.comprobar_foco(("button", B_SECCIONES, None), "abierta y cerrada cinco veces")
+        p.pulsar(T_PRINCIPAL, B_SECCIONES)
+        p.esperar_ventana(T_SECCIONES)
+        p.esperar_texto(T_SECCIONES, "Longitud (m)", "30", "abierta y cerrada cinco veces "
+                        "con un 5 al abrir: ")
+        self.comprobar_foco(self.FOCO_INICIAL[T_SECCIONES], "abierta de nuevo")
+        self.ok(f"{T_SECCIONES!r} abierta y cerrada cinco veces seguidas, con un 5 al abrir: "
+                f"el foco vuelve a {B_SECCIONES!r}, y al abrirla otra vez a su lista")
+        b.evaluar("document.activeElement.blur()")
+        rotulo = p.control(T_SECCIONES, lambda t: t.startswith("Caída máxima"), "div")
+        b.clic(*centro(rotulo["caja"]))
+        self.comprobar_foco(self.FOCO_INICIAL[T_SECCIONES], "el foco quitado por el navegador "
+                            "y un clic en la ventana")
+        self.ok("quitado el foco de la página, un clic en la ventana lo devuelve a su lista")
+        p.tecla("Escape")
+        p.esperar_oculta(T_SECCIONES)
+
     def recorrer_foco(self, titulo, orden, lista, entradas):
         """Tab through the window's order, and back once with Shift+Tab; then Down and Up on
         `lista` choose its next entry and the first again: the focused element follows each
@@ -625,14 +654,20 @@ class Escenario(Recorrido):
         for esperado in orden:
             self.b.tecla("Tab")
             self.comprobar_foco(esperado, f"{titulo!r} tras Tab")
-        self.b.tecla("shift+Tab")
-        self.comprobar_foco(orden[-2], f"{titulo!r} tras Mayúsculas+Tab")
-        self.ok(f"Tab recorre {titulo!r} en su orden, y Mayúsculas+Tab vuelve atrás: " +
-                ", ".join(repr(nm) for _, nm, _ in orden))
+        nombres = ", ".join(repr(nm) for _, nm, _ in orden)
+        if self.b.mayusculas_tab:
+            self.b.tecla("shift+Tab")
+            self.comprobar_foco(orden[-2], f"{titulo!r} tras Mayúsculas+Tab")
+            self.ok(f"Tab recorre {titulo!r} en su orden, y Mayúsculas+Tab vuelve atrás: "
+                    f"{nombres}")
+        else:
+            self.ok(f"Tab recorre {titulo!r} en su orden: {nombres}")
+            self.aviso(f"{self.b.nombre} no envía Mayúsculas+Tab: no se comprueba el orden "
+                       "hacia atrás")
         for _ in orden:
             if (self.enfocado() or (None, None))[1] == lista:
                 break
-            self.b.tecla("shift+Tab")
+            self.b.tecla("Tab")
         for tecla, entrada in (("Down", entradas[1]), ("Up", entradas[0])):
             self.b.tecla(tecla)
             self.comprobar_foco(("combobox", lista, entrada), f"{lista!r} tras {tecla}")
