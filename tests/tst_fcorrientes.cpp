@@ -442,10 +442,13 @@ private Q_SLOTS:
             Clase()->setListIndex(2);
             Escribir(caja("Tension"), QStringLiteral("400"));
             Escribir(caja("Coseno"), QStringLiteral("2"));
+            Control<QPushButton>(ventana, "Command1")->setFocus(); // as a click leaves it
             QTest::mouseClick(Control<QPushButton>(ventana, "Command1"), Qt::LeftButton);
             QVERIFY(!ventana->isVisible());
         });
         MientrasSeMuestra(*ventana, [&] {
+            // Shown again at its first control, not at the "Cerrar" its Space would press.
+            QCOMPARE(ventana->focusWidget(), Clase());
             QCOMPARE(Clase()->currentIndex(), 2);
             QCOMPARE(caja("Tension")->text(), QStringLiteral("400"));
             QCOMPARE(caja("Coseno")->text(), QStringLiteral("2"));

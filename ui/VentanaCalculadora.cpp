@@ -22,10 +22,15 @@ void VentanaCalculadora::Mostrar(const QWidget *centro) {
         superficieActual = new QWidget(this);
         superficieActual->setGeometry(rect());
         CrearControles(superficieActual);
+        primerControl = focusWidget();
         Accesibilidad::PrepararCajas(superficieActual);
         superficieActual->show();
         Form_Load();
     }
+    // Each display starts at the control the layout gives the focus to, not at the one
+    // left with it (the "Cerrar" just pressed, whose Space would hide the window again).
+    if (primerControl)
+        primerControl->setFocus();
     if (centro) {
         // The windowing system's own tie to the launcher: Windows makes it the owner (kept
         // above it, no taskbar button of its own), X11 its WM_TRANSIENT_FOR, Wayland the

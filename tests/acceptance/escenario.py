@@ -12,7 +12,8 @@ program's end:
     d.boton(titulo, nombre)                  the button is there; d.pulsar(titulo, nombre)
     d.reemplazar(titulo, caja, texto[, numerico])   select all in the box and type over it
     d.esperar_texto(titulo, caja, esperado, que)    the box comes to show that text
-    d.cerrar_con_caja(titulo), d.tecla(nombre)       the window's close box; a key (Escape)
+    d.cerrar_con_caja(titulo), d.tecla(nombre)       the window's close box; a key (Escape,
+                                             or a digit typed where the focus is)
     d.pixeles_rotulo(titulo)                 the drop caption's pixels, as (r, g, b)
     d.captura(titulo, fichero)               a picture of the window
     d.comprobar_fin()                        after the main window's "Cerrar": what shows the
@@ -49,6 +50,10 @@ class Recorrido:
     def al_abrir(self, titulo):
         """A calculator has just opened, with its initial figures."""
 
+    def al_mostrarse(self, titulo):
+        """A window has just been shown (opened, reopened or back in front), nothing typed
+        into it yet."""
+
     def tras_letra_rechazada(self, antes):
         """A letter typed into a box was refused; `antes` is what al_teclear_letra gave."""
 
@@ -70,6 +75,16 @@ class Recorrido:
     def al_volver_bajo_el_maximo(self, titulo, caja):
         """The drop is back within the largest allowed."""
 
+    def digito_al_abrir(self, titulo, cajas, que):
+        """Just opened, the window has the focus on its supply-kind list, which takes no digit:
+        a 5 typed at once changes no box. `cajas`: (box, its text) for every box it shows."""
+        d = self.d
+        self.al_mostrarse(titulo)
+        d.tecla("5")
+        for caja, texto in cajas:
+            d.esperar_texto(titulo, caja, texto, f"{que}, tras teclear un 5: ")
+        self.ok(f"{que}, un 5 tecleado enseguida no cambia ninguna caja de {titulo!r}")
+
     # -- the walk
 
     def ejecutar(self):
@@ -81,12 +96,14 @@ class Recorrido:
         self.ok(f"ventana {T_PRINCIPAL!r} con los botones {B_CORRIENTES!r}, {B_SECCIONES!r}, "
                 f"{B_CERRAR!r}")
         self.al_empezar()
+        self.al_mostrarse(T_PRINCIPAL)
         d.captura(T_PRINCIPAL, f"principal-{self.etiqueta}.png")
 
         # Currents and powers
+        cargada = (("Tensión (V)", "220"), ("Potencia (W)", "2000"), ("Intensidad (A)", n("9.1")))
         d.pulsar(T_PRINCIPAL, B_CORRIENTES)
         d.esperar_ventana(T_CORRIENTES)
-        d.esperar_texto(T_CORRIENTES, "Intensidad (A)", n("9.1"))
+        self.digito_al_abrir(T_CORRIENTES, cargada, "al abrir")
         self.ok(f"{B_CORRIENTES!r} abre {T_CORRIENTES!r}; intensidad {n('9.1')}")
         d.captura(T_CORRIENTES, f"corrientes-{self.etiqueta}.png")
         self.al_abrir(T_CORRIENTES)
@@ -133,12 +150,12 @@ class Recorrido:
         d.esperar_oculta(T_CORRIENTES)
         d.esperar_ventana(T_PRINCIPAL)
         self.ok(f"{B_CERRAR!r} oculta {T_CORRIENTES!r}")
+        self.al_mostrarse(T_PRINCIPAL)
 
         d.pulsar(T_PRINCIPAL, B_CORRIENTES)
         d.esperar_ventana(T_CORRIENTES)
-        d.esperar_texto(T_CORRIENTES, "Tensión (V)", "220", "al volver a abrir: ")
-        d.esperar_texto(T_CORRIENTES, "Potencia (W)", "4400", "al volver a abrir: ")
-        d.esperar_texto(T_CORRIENTES, "Intensidad (A)", n("20.0"), "al volver a abrir: ")
+        self.digito_al_abrir(T_CORRIENTES, (("Tensión (V)", "220"), ("Potencia (W)", "4400"),
+                                            ("Intensidad (A)", n("20.0"))), "al volver a abrir")
         self.ok("al volver a abrir se conservan tensión 220, potencia 4400, intensidad "
                 f"{n('20.0')}")
 
@@ -148,18 +165,18 @@ class Recorrido:
         self.ok(f"la caja de cierre cierra {T_CORRIENTES!r}")
         d.pulsar(T_PRINCIPAL, B_CORRIENTES)
         d.esperar_ventana(T_CORRIENTES)
-        d.esperar_texto(T_CORRIENTES, "Potencia (W)", "2000", "tras la caja de cierre: ")
-        d.esperar_texto(T_CORRIENTES, "Intensidad (A)", n("9.1"), "tras la caja de cierre: ")
-        d.esperar_texto(T_CORRIENTES, "Tensión (V)", "220", "tras la caja de cierre: ")
+        self.digito_al_abrir(T_CORRIENTES, cargada, "tras la caja de cierre")
         self.ok(f"reabierta tras la caja de cierre, carga de nuevo: potencia 2000, intensidad "
                 f"{n('9.1')}")
         d.pulsar(T_CORRIENTES, B_CERRAR)
         d.esperar_oculta(T_CORRIENTES)
 
         # Sections and voltage drops
+        cargada = (("Tensión (V)", "220"), ("Potencia (W)", "2000"), ("Longitud (m)", "30"),
+                   ("Sección (mm²)", n("1.62")), ("Caída (V)", "6"))
         d.pulsar(T_PRINCIPAL, B_SECCIONES)
         d.esperar_ventana(T_SECCIONES)
-        d.esperar_texto(T_SECCIONES, "Sección (mm²)", n("1.62"))
+        self.digito_al_abrir(T_SECCIONES, cargada, "al abrir")
         self.ok(f"{B_SECCIONES!r} abre {T_SECCIONES!r}; sección {n('1.62')}")
         d.captura(T_SECCIONES, f"secciones-{self.etiqueta}.png")
         self.al_abrir(T_SECCIONES)
@@ -196,13 +213,13 @@ class Recorrido:
         d.esperar_oculta(T_SECCIONES)
         d.pulsar(T_PRINCIPAL, B_SECCIONES)
         d.esperar_ventana(T_SECCIONES)
-        d.esperar_texto(T_SECCIONES, "Caída (V)", "6", "al volver a abrir: ")
+        self.digito_al_abrir(T_SECCIONES, cargada, "al volver a abrir")
         self.ok(f"{B_CERRAR!r} oculta {T_SECCIONES!r}, que al volver a abrir conserva la caída 6")
         d.cerrar_con_caja(T_SECCIONES)
         d.esperar_oculta(T_SECCIONES)
         d.pulsar(T_PRINCIPAL, B_SECCIONES)
         d.esperar_ventana(T_SECCIONES)
-        d.esperar_texto(T_SECCIONES, "Sección (mm²)", n("1.62"), "tras la caja de cierre: ")
+        self.digito_al_abrir(T_SECCIONES, cargada, "tras la caja de cierre")
         self.ok(f"reabierta tras la caja de cierre, carga de nuevo: sección {n('1.62')}")
 
         d.tecla("Escape")

@@ -65,6 +65,7 @@ class Chromium:
     typing as an on-screen keyboard does it (each character handed over as text)."""
 
     nombre = "Chromium"
+    mayusculas_tab = True
 
     def __init__(self, idioma, registro, telefono=None):
         import websocket  # python3-websocket
@@ -180,17 +181,21 @@ class Chromium:
     _TECLAS = {
         "Backspace": ("Backspace", "Backspace", 8), "Tab": ("Tab", "Tab", 9),
         "Escape": ("Escape", "Escape", 27), "Enter": ("Enter", "Enter", 13),
+        "Down": ("ArrowDown", "ArrowDown", 40), "Up": ("ArrowUp", "ArrowUp", 38),
     }
 
     def tecla(self, nombre, ctrl=False):
-        """A key without text (Backspace, Escape...), or with Ctrl a shortcut ("a" for all)."""
+        """A key without text (Backspace, Escape, Down...; "shift+Tab"), or with Ctrl a shortcut
+        ("a" for all)."""
         if ctrl:
             codigo = ord(nombre.upper())
             comun = dict(key=nombre, code=f"Key{nombre.upper()}", windowsVirtualKeyCode=codigo,
                          modifiers=2)
         else:
-            key, code, codigo = self._TECLAS[nombre]
-            comun = dict(key=key, code=code, windowsVirtualKeyCode=codigo)
+            mayusculas = nombre.startswith("shift+")
+            key, code, codigo = self._TECLAS[nombre.removeprefix("shift+")]
+            comun = dict(key=key, code=code, windowsVirtualKeyCode=codigo,
+                         modifiers=8 if mayusculas else 0)
         self("Input.dispatchKeyEvent", type="rawKeyDown", **comun)
         self("Input.dispatchKeyEvent", type="keyUp", **comun)
 
@@ -242,6 +247,8 @@ class WebKit:
     """WebKitGTK through its WebDriver, in the virtual X server the caller provides."""
 
     nombre = "WebKit"
+    # Its WebDriver sends Shift+Tab as Shift and a key it cannot name ("Unidentified").
+    mayusculas_tab = False
 
     def __init__(self, idioma, registro):
         from selenium import webdriver  # python3-selenium
@@ -293,11 +300,14 @@ class WebKit:
 
     def tecla(self, nombre, ctrl=False):
         k = self._keys
+        mayusculas = nombre.startswith("shift+")
+        nombre = nombre.removeprefix("shift+")
         tecla = {"Backspace": k.BACKSPACE, "Tab": k.TAB, "Escape": k.ESCAPE,
-                 "Enter": k.ENTER}.get(nombre, nombre)
+                 "Enter": k.ENTER, "Down": k.ARROW_DOWN, "Up": k.ARROW_UP}.get(nombre, nombre)
         a = self._acciones(self.driver)
-        if ctrl:
-            a.key_down(k.CONTROL).send_keys(tecla).key_up(k.CONTROL)
+        modificador = k.CONTROL if ctrl else k.SHIFT if mayusculas else None
+        if modificador:
+            a.key_down(modificador).send_keys(tecla).key_up(modificador)
         else:
             a.send_keys(tecla)
         a.perform()

@@ -181,7 +181,11 @@ class Pagina:
         self.b.clic(*centro(self.esperar_ventana(titulo)["cierre"]))
 
     def tecla(self, nombre):
-        self.b.tecla(nombre)
+        """A key; a character is typed as its key, with its text."""
+        if len(nombre) == 1:
+            self.b.escribir(nombre)
+        else:
+            self.b.tecla(nombre)
 
     def pixeles_rotulo(self, titulo):
         rotulo = self.control(titulo, lambda t: t.startswith("Caída máxima"), "div")
@@ -280,6 +284,21 @@ JS_ANUNCIOS = """
 })()
 """
 
+# What has the page's focus, as a screen reader takes it from the elements (where the browser
+# gives no tree of its own): role, name and value.
+JS_ENFOCADO = """
+(() => {
+    let e = document.activeElement;
+    while (e && e.shadowRoot && e.shadowRoot.activeElement)
+        e = e.shadowRoot.activeElement;
+    if (!e || e == document.body)
+        return null;
+    const implicito = { INPUT: 'textbox', SELECT: 'combobox', BUTTON: 'button' }[e.tagName];
+    return [e.getAttribute('role') || implicito || e.tagName.toLowerCase(),
+            e.getAttribute('aria-label') || '', e.tagName != 'BUTTON' && 'value' in e ? e.value : null];
+})()
+"""
+
 # Every Content-Security-Policy refusal the page meets, from its first script on.
 JS_VIOLACIONES = """
 window.violaciones = [];
@@ -365,6 +384,7 @@ class Escenario(Recorrido):
 
     def ejecutar(self):
         super().ejecutar()
+        self.comprobar_foco_recuperado()
         if not isinstance(self.b, Chromium):
             return
         if self.b.telefono:
@@ -561,6 +581,98 @@ class Escenario(Recorrido):
     def tras_rechazo(self, titulo, caja, mensaje):
         self.comprobar_anunciado(self.vaciada() + [mensaje], "el valor rechazado")
         self.ok(f"el rechazo se anuncia una vez: {mensaje!r}")
+        self.comprobar_foco(("textbox", caja, "0"), "tras el rechazo")
+        self.ok(f"tras el rechazo el lector de pantalla sigue en la caja {caja!r}, con su 0")
+
+    # -- what a screen reader is told it is on
+
+    def enfocado(self):
+        """The focused element as the accessibility tree gives it (Chromium) or as the page's
+        elements make it: (role, name, value); several, or None, where that is not one."""
+        arbol = self.b.arbol(enfocados=True)
+        if arbol is None:
+            visto = self.b.evaluar(JS_ENFOCADO)
+            return tuple(visto) if visto else None
+        nodos = [x for x in arbol if x[0] != "RootWebArea"]
+        return nodos[0] if len(nodos) == 1 else tuple(nodos) or None
+
+    def comprobar_foco(self, esperado, que):
+        """The focused element is `esperado`: (role, name, value, None for any)."""
+        visto = []
+
+        def igual():
+            visto[:] = [self.enfocado()]
+            e = visto[0]
+            return (e is not None and len(e) == 3 and tuple(e[:2]) == esperado[:2] and
+                    (esperado[2] is None or (e[2] or "") == esperado[2]))
+        esperar(igual, lambda: f"{que}: el lector de pantalla está en {visto[0]}, se esperaba "
+                               f"{esperado}")
+
+    # Where the focus starts in each window.
+    FOCO_INICIAL = {T_PRINCIPAL: ("button", B_CORRIENTES, None),
+                    T_CORRIENTES: ("combobox", "Tipo de corriente", "Continúa"),
+                    T_SECCIONES: ("combobox", "Tipo de corriente", "Continúa")}
+
+    def al_mostrarse(self, titulo):
+        esperado = self.FOCO_INICIAL[titulo]
+        self.comprobar_foco(esperado, f"con {titulo!r} a la vista")
+        self.ok(f"con {titulo!r} a la vista, el lector de pantalla está en {esperado[0]} "
+                f"{esperado[1]!r}" + (f" = {esperado[2]!r}" if esperado[2] else ""))
+
+    def comprobar_foco_recuperado(self):
+        """A calculator opened and closed five times in a row, a 5 typed as it opens; then the
+        page's focus taken away by the browser: the focus comes back to a control of the
+        window in front."""
+        p, b = self.p, self.b
+        p.esperar_ventana(T_PRINCIPAL, plazo=60)
+        for _ in range(5):
+            p.pulsar(T_PRINCIPAL, B_SECCIONES)
+            p.tecla("5")
+            p.tecla("Escape")
+        p.esperar_oculta(T_SECCIONES)
+        self.comprobar_foco(("button", B_SECCIONES, None), "abierta y cerrada cinco veces")
+        p.pulsar(T_PRINCIPAL, B_SECCIONES)
+        p.esperar_ventana(T_SECCIONES)
+        p.esperar_texto(T_SECCIONES, "Longitud (m)", "30", "abierta y cerrada cinco veces "
+                        "con un 5 al abrir: ")
+        self.comprobar_foco(self.FOCO_INICIAL[T_SECCIONES], "abierta de nuevo")
+        self.ok(f"{T_SECCIONES!r} abierta y cerrada cinco veces seguidas, con un 5 al abrir: "
+                f"el foco vuelve a {B_SECCIONES!r}, y al abrirla otra vez a su lista")
+        b.evaluar("document.activeElement.blur()")
+        rotulo = p.control(T_SECCIONES, lambda t: t.startswith("Caída máxima"), "div")
+        b.clic(*centro(rotulo["caja"]))
+        self.comprobar_foco(self.FOCO_INICIAL[T_SECCIONES], "el foco quitado por el navegador "
+                            "y un clic en la ventana")
+        self.ok("quitado el foco de la página, un clic en la ventana lo devuelve a su lista")
+        p.tecla("Escape")
+        p.esperar_oculta(T_SECCIONES)
+
+    def recorrer_foco(self, titulo, orden, lista, entradas):
+        """Tab through the window's order, and back once with Shift+Tab; then Down and Up on
+        `lista` choose its next entry and the first again: the focused element follows each
+        move, by its role, name and value."""
+        for esperado in orden:
+            self.b.tecla("Tab")
+            self.comprobar_foco(esperado, f"{titulo!r} tras Tab")
+        nombres = ", ".join(repr(nm) for _, nm, _ in orden)
+        if self.b.mayusculas_tab:
+            self.b.tecla("shift+Tab")
+            self.comprobar_foco(orden[-2], f"{titulo!r} tras Mayúsculas+Tab")
+            self.ok(f"Tab recorre {titulo!r} en su orden, y Mayúsculas+Tab vuelve atrás: "
+                    f"{nombres}")
+        else:
+            self.ok(f"Tab recorre {titulo!r} en su orden: {nombres}")
+            self.aviso(f"{self.b.nombre} no envía Mayúsculas+Tab: no se comprueba el orden "
+                       "hacia atrás")
+        for _ in orden:
+            if (self.enfocado() or (None, None))[1] == lista:
+                break
+            self.b.tecla("Tab")
+        for tecla, entrada in (("Down", entradas[1]), ("Up", entradas[0])):
+            self.b.tecla(tecla)
+            self.comprobar_foco(("combobox", lista, entrada), f"{lista!r} tras {tecla}")
+        self.ok(f"elegida una entrada de {lista!r}, el lector de pantalla oye la lista y su "
+                f"entrada nueva ({entradas[1]!r}, luego {entradas[0]!r})")
 
     def tras_correccion(self, titulo, caja, mensaje):
         self.comprobar_anunciado(self.vaciada(), "el valor corregido")
@@ -578,6 +690,13 @@ class Escenario(Recorrido):
         n = self.p.num
         self.comprobar_sobre_el_lanzador(self.principal, self.p.ventana(titulo))
         if titulo == T_CORRIENTES:
+            self.recorrer_foco(T_CORRIENTES, [
+                ("textbox", "Tensión (V)", "220"), ("textbox", "Intensidad (A)", n("9.1")),
+                ("textbox", "Potencia (W)", "2000"), ("button", B_CERRAR, None),
+                ("textbox", "Mensaje", ""), ("combobox", "Tipo de corriente", "Continúa")],
+                "Tipo de corriente", ("Continúa", "Alterna monofásica"))
+            self.p.esperar_texto(T_CORRIENTES, "Intensidad (A)", n("9.1"), "de vuelta en "
+                                 "'Continúa': ")
             self.comprobar_arbol(T_CORRIENTES, [
                 ("textbox", "Tensión (V)", "220"), ("textbox", "Potencia (W)", "2000"),
                 ("textbox", "Intensidad (A)", n("9.1")), ("textbox", "Mensaje", ""),
@@ -588,6 +707,14 @@ class Escenario(Recorrido):
             if getattr(self.b, "telefono", None):
                 self.comprobar_teclado(T_CORRIENTES)
         else:
+            self.recorrer_foco(T_SECCIONES, [
+                ("textbox", "Longitud (m)", "30"), ("button", B_CERRAR, None),
+                ("textbox", "Tensión (V)", "220"), ("textbox", "Potencia (W)", "2000"),
+                ("textbox", "Sección (mm²)", n("1.62")), ("textbox", "Caída (V)", "6"),
+                ("combobox", "Material", "Cobre"), ("combobox", "Tipo de corriente", "Continúa")],
+                "Material", ("Cobre", "Aluminio"))
+            self.p.esperar_texto(T_SECCIONES, "Sección (mm²)", n("1.62"), "de vuelta en "
+                                 "'Cobre': ")
             self.comprobar_arbol(T_SECCIONES, [
                 ("textbox", "Caída (V)", "6"), ("textbox", "Sección (mm²)", n("1.62")),
                 ("combobox", "Tipo de corriente", "Continúa"),
