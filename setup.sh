@@ -99,7 +99,7 @@ test)
     tests/acceptance/wayland.sh build/bin/quorvel
     # The web build, where ./setup.sh web made one, in the browsers it needs.
     if [ -f build-web/quorvel-web/quorvel.wasm ] && command -v chromium >/dev/null &&
-        command -v WebKitWebDriver >/dev/null; then
+        command -v WebKitWebDriver >/dev/null && command -v nginx >/dev/null; then
         tests/acceptance/web.sh build-web/quorvel-web
     fi
     ;;

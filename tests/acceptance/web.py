@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Acceptance run of the web build in real headless browsers.
 
-Serves the built site from 127.0.0.1, opens it in each browser and language, drives the
+Serves the built site from 127.0.0.1 through nginx as a host should serve it
+(tools/web/nginx.conf), checks what the server sends (at the root and under /quorvel/, where
+Chromium's first language is run), opens it in each browser and language, drives the
 program with the browser's own pointer and key events, and reads back what the accessibility
 layer shows (every control by its name, with its value, lying over the control) and the pixels.
 
