@@ -61,6 +61,18 @@ instalar() {
     [ "$(id -u)" -ne 0 ] && sudo=sudo
     $sudo apt-get update
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${faltan[@]}"
+    # Debian's nginx starts a service of its own on installing (port 80 of every interface, a
+    # welcome page), which nothing here uses: the site is served by a foreground nginx on
+    # 127.0.0.1 (./setup.sh servir). Stopped and disabled when it was installed just now.
+    if [[ " ${faltan[*]} " == *" nginx "* ]]; then
+        if [ -d /run/systemd/system ]; then
+            $sudo systemctl disable --now nginx
+        elif [ -x /etc/init.d/nginx ]; then
+            $sudo /etc/init.d/nginx stop || true
+            $sudo update-rc.d nginx disable
+        fi
+        echo "El servicio nginx que Debian pone en marcha al instalarlo (puerto 80) queda detenido y desactivado: el sitio se sirve con './setup.sh servir'."
+    fi
 }
 
 locales() {

@@ -70,7 +70,7 @@ class Servidor:
         self.nginx = os.path.join(self.temporal, "nginx")
         self.retirados = os.path.join(self.temporal, "retirados")
         os.makedirs(self.nginx)
-        self._faltan = set()
+        self._faltan = {}  # each path given, and its file in the copy
         self.proceso = None
         # A free port, taken again should another program get it first.
         for intento in range(5):
@@ -128,12 +128,12 @@ class Servidor:
 
     @faltan.setter
     def faltan(self, rutas):
-        for relativa in self._faltan:
+        for relativa in self._faltan.values():
             for sufijo in ("", ".br", ".gz"):
                 origen = os.path.join(self.retirados, relativa + sufijo)
                 if os.path.exists(origen):
                     os.replace(origen, os.path.join(self.carpeta, relativa + sufijo))
-        self._faltan = set()
+        self._faltan = {}
         for ruta in rutas:
             relativa = ruta.removeprefix(self.ruta).lstrip("/")
             if not os.path.isfile(os.path.join(self.carpeta, relativa)):
@@ -144,7 +144,7 @@ class Servidor:
                     destino = os.path.join(self.retirados, relativa + sufijo)
                     os.makedirs(os.path.dirname(destino), exist_ok=True)
                     os.replace(origen, destino)
-            self._faltan.add(relativa)
+            self._faltan[ruta] = relativa
 
     def publicar(self, version):
         """A new release over the served one: the same files, named by another version, and
