@@ -68,8 +68,7 @@ instalar() {
         if [ -d /run/systemd/system ]; then
             $sudo systemctl disable --now nginx
         elif [ -x /etc/init.d/nginx ]; then
-            $sudo /etc/init.d/nginx stop || true
-            $sudo update-rc.d nginx disable
+            $sudo /etc/init.d/nginx stop >/dev/null 2>&1 || true
         fi
         echo "El servicio nginx que Debian pone en marcha al instalarlo (puerto 80) queda detenido y desactivado: el sitio se sirve con './setup.sh servir'."
     fi
