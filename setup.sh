@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 or 13 machine lacks, builds, then starts the program
 # (./setup.sh run), runs every test (./setup.sh test), builds the Debian package
-# (./setup.sh paquete), builds, tests and packages the Windows program (./setup.sh windows) or
-# builds and tests the web program (./setup.sh web, on Debian 13).
+# (./setup.sh paquete), builds, tests and packages the Windows program (./setup.sh windows),
+# builds and tests the web program (./setup.sh web, on Debian 13) or serves the built site on
+# 127.0.0.1 (./setup.sh servir [PORT [PATH]], port 8080 and the root by default).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -41,7 +42,13 @@ fi
 if [ "$accion" = web ]; then
     paquetes=(cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev xz-utils patch emscripten
         fonts-liberation fonts-dejavu-core fonts-dejavu-extra fonttools locales
-        chromium python3-websocket python3-xlib webkit2gtk-driver python3-selenium xvfb xauth)
+        chromium python3-websocket python3-xlib webkit2gtk-driver python3-selenium xvfb xauth
+        brotli nginx libnginx-mod-http-brotli-static)
+fi
+# The site served as a host should serve it (tools/web/nginx.conf): by Debian's nginx, which
+# sends the brotli and gzip the build puts beside each file.
+if [ "$accion" = servir ]; then
+    paquetes=(nginx libnginx-mod-http-brotli-static)
 fi
 
 instalar() {
@@ -54,6 +61,17 @@ instalar() {
     [ "$(id -u)" -ne 0 ] && sudo=sudo
     $sudo apt-get update
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${faltan[@]}"
+    # Debian's nginx starts a service of its own on installing (port 80 of every interface, a
+    # welcome page), which nothing here uses: the site is served by a foreground nginx on
+    # 127.0.0.1 (./setup.sh servir). Stopped and disabled when it was installed just now.
+    if [[ " ${faltan[*]} " == *" nginx "* ]]; then
+        if [ -d /run/systemd/system ]; then
+            $sudo systemctl disable --now nginx
+        elif [ -x /etc/init.d/nginx ]; then
+            $sudo /etc/init.d/nginx stop >/dev/null 2>&1 || true
+        fi
+        echo "El servicio nginx que Debian pone en marcha al instalarlo (puerto 80) queda detenido y desactivado: el sitio se sirve con './setup.sh servir'."
+    fi
 }
 
 locales() {
@@ -92,7 +110,7 @@ test)
     tests/acceptance/wayland.sh build/bin/quorvel
     # The web build, where ./setup.sh web made one, in the browsers it needs.
     if [ -f build-web/quorvel-web/quorvel.wasm ] && command -v chromium >/dev/null &&
-        command -v WebKitWebDriver >/dev/null; then
+        command -v WebKitWebDriver >/dev/null && command -v nginx >/dev/null; then
         tests/acceptance/web.sh build-web/quorvel-web
     fi
     ;;
@@ -137,11 +155,29 @@ web)
     "$qt/bin/qt-cmake" -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF
     cmake --build build-web --parallel "$(nproc)"
     tests/acceptance/web.sh build-web/quorvel-web
-    echo "Sitio: build-web/quorvel-web/ (pruébelo con: python3 -m http.server --bind 127.0.0.1 --directory build-web/quorvel-web 8000)"
+    echo "Sitio: build-web/quorvel-web/ (pruébelo con './setup.sh servir', en http://127.0.0.1:8080/)"
     echo "Archivo: $(ls build-web/quorvel-*-web.zip); sumas SHA-256: build-web/SHA256SUMS-web"
     ;;
+servir)
+    # The built site, through nginx, on this machine only, until Ctrl+C.
+    puerto=${2:-8080}
+    ruta=${3:-/}
+    sitio=build-web/quorvel-web
+    if [ ! -f "$sitio/index.html" ] || [ ! -f "$sitio/quorvel.wasm" ]; then
+        echo "No hay sitio construido en $sitio: constrúyalo antes con './setup.sh web'." >&2
+        exit 1
+    fi
+    if [ ! -f "$sitio/quorvel.wasm.br" ] || [ ! -f "$sitio/quorvel.wasm.gz" ]; then
+        echo "El sitio de $sitio no tiene sus ficheros comprimidos (es de una versión anterior): constrúyalo de nuevo con './setup.sh web'." >&2
+        exit 1
+    fi
+    instalar
+    carpeta=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-nginx.XXXXXX")
+    trap 'rm -rf "$carpeta"' EXIT
+    tools/web/nginx.sh "$sitio" "$puerto" "$ruta" "$carpeta"
+    ;;
 *)
-    echo "uso: $0 [run|test|paquete|windows|web]" >&2
+    echo "uso: $0 [run|test|paquete|windows|web|servir [PUERTO [RUTA]]]" >&2
     exit 2
     ;;
 esac

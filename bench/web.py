@@ -3,39 +3,37 @@
 with the same Qt for WebAssembly and served with Qt's own page.
 
     bench/web.py SITE FLOOR [N]
-    bench/web.py servir SITE PORT      (only serves SITE, compressed, on 127.0.0.1:PORT)
 
 SITE is the program's site (build-web/quorvel-web), FLOOR the folder holding bench_base.html and
-its files (build-web/bench). N runs of each (5 by default), each in a new browser profile:
+its files (build-web/bench). Both are served as the site ships, by nginx with the project's
+configuration (tools/web/nginx.conf: the brotli and gzip the build puts beside each file, or,
+for the floor, made here the same way). N runs of each (5 by default), each in a new browser
+profile:
 
-- the bytes a first visit downloads, each file and the total, as a server sends them: as they
+- the bytes a first visit downloads, each file and the total, as the server sends them: as they
   are, as gzip -9 and as brotli -q 11;
 - the time from navigation to the first window painted on a first visit over a phone's 4G
   (Lighthouse's slow 4G as DevTools applies it: 562.5 ms per request, 1.47 Mbit/s down), the
-  files served compressed as a host would (brotli where the browser asks for it, else gzip);
-- the same on a later start: the program with the network cut (its service worker serves it),
-  the floor, which cannot start without a network, from the browser's cache; both on a
+  files served compressed (brotli where the browser asks for it, else gzip);
+- the same on a later start: the program with the server stopped (its service worker serves
+  it), the floor, which cannot start without a network, from the browser's cache; both on a
   desktop's screen and on a phone's (360 × 640 at pixel ratio 3);
 - keystroke → answer: a digit handed to the power box as the browser hands typed text to the
   program, until the current box holds the new figure, and until the next frame.
 """
 
-import gzip
-import http.server
 import os
+import shutil
 import statistics
+import subprocess
 import sys
-import threading
+import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                                 "acceptance"))
 from escritorio import esperar  # noqa: E402
 from navegador import JS_VENTANA, Chromium  # noqa: E402
-
-try:
-    import brotli  # python3-brotli
-except ImportError:
-    brotli = None
+from web import Servidor  # noqa: E402
 
 COMPRIMIBLES = (".html", ".js", ".wasm", ".css", ".webmanifest", ".json", ".svg")
 # Lighthouse's slow 4G, as DevTools throttling applies it (its adjustment factors included).
@@ -76,69 +74,25 @@ JS_TECLA = """
 """
 
 
-class Servidor(http.server.ThreadingHTTPServer):
-    """Static files from memory, compressed as a host would send them."""
-
-    def __init__(self, carpetas, puerto=0):
-        self.ficheros = {}
-        for prefijo, carpeta in carpetas.items():
-            for raiz, _, nombres in os.walk(carpeta):
-                for nombre in nombres:
-                    ruta = os.path.join(raiz, nombre)
-                    clave = "/" + prefijo + "/" + os.path.relpath(ruta, carpeta)
-                    datos = open(ruta, "rb").read()
-                    variantes = {"": datos}
-                    if nombre.endswith(COMPRIMIBLES):
-                        variantes["gzip"] = gzip.compress(datos, 9, mtime=0)
-                        if brotli:
-                            variantes["br"] = brotli.compress(datos, quality=11)
-                    self.ficheros[clave] = variantes
-        self.codificaciones = set()
-        self.cortado = False
-        super().__init__(("127.0.0.1", puerto), Manejador)
-        self.url = f"http://127.0.0.1:{self.server_address[1]}/"
-        threading.Thread(target=self.serve_forever, daemon=True).start()
+def comprimido(carpeta):
+    """A copy of the floor, compressed as the build compresses the site."""
+    copia = os.path.join(tempfile.mkdtemp(prefix="quorvel-suelo-"), "suelo")
+    shutil.copytree(carpeta, copia)
+    for nombre in os.listdir(copia):
+        if nombre.endswith(COMPRIMIBLES):
+            ruta = os.path.join(copia, nombre)
+            subprocess.run(["gzip", "-9", "-n", "-k", "-f", ruta], check=True)
+            subprocess.run(["brotli", "-q", "11", "-f", ruta], check=True)
+    return copia
 
 
-class Manejador(http.server.BaseHTTPRequestHandler):
-    TIPOS = {".html": "text/html; charset=utf-8", ".js": "text/javascript",
-             ".wasm": "application/wasm", ".css": "text/css", ".png": "image/png",
-             ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml"}
-
-    def do_GET(self):
-        if self.server.cortado:
-            # The network cut: the connection closes with no answer.
-            self.close_connection = True
-            return
-        ruta = self.path.split("?", 1)[0]
-        if ruta.endswith("/"):
-            ruta += "index.html"
-        variantes = self.server.ficheros.get(ruta)
-        if variantes is None:
-            self.send_error(404)
-            return
-        pide = self.headers.get("Accept-Encoding", "")
-        codificacion = next((c for c in ("br", "gzip") if c in pide and c in variantes), "")
-        self.server.codificaciones.add(codificacion or "identity")
-        cuerpo = variantes[codificacion]
-        self.send_response(200)
-        self.send_header("Content-Type", self.TIPOS.get(os.path.splitext(ruta)[1],
-                                                        "application/octet-stream"))
-        if codificacion:
-            self.send_header("Content-Encoding", codificacion)
-        self.send_header("Content-Length", str(len(cuerpo)))
-        self.end_headers()
-        self.wfile.write(cuerpo)
-
-    def log_message(self, *args):
-        pass
-
-
-def bytes_de(servidor, prefijo, nombres):
+def bytes_de(carpeta, nombres):
+    """Each file's size as it is, as gzip and as brotli: what the server sends."""
     filas = []
     for nombre in nombres:
-        v = servidor.ficheros[f"/{prefijo}/{nombre}"]
-        filas.append((nombre, len(v[""]), len(v.get("gzip", v[""])), len(v.get("br", v[""]))))
+        ruta = os.path.join(carpeta, nombre)
+        tamano = lambda r: os.path.getsize(r) if os.path.exists(r) else os.path.getsize(ruta)  # noqa: E731,E501
+        filas.append((nombre, os.path.getsize(ruta), tamano(ruta + ".gz"), tamano(ruta + ".br")))
     return filas
 
 
@@ -168,11 +122,11 @@ def medir(registro, servidor, url, suelo_url, n, telefono=None):
                     esperar(lambda: b.evaluar("navigator.serviceWorker.getRegistration().then("
                                               "r => !!(r && r.active && r.active.state == "
                                               "'activated'))"), "sin service worker", plazo=60)
-                    servidor.cortado = True
+                    servidor.parar()
                     try:
                         despues.append(pintado(b, url))
                     finally:
-                        servidor.cortado = False
+                        servidor.empezar()
                 else:
                     suelo_despues.append(pintado(b, suelo_url))
             finally:
@@ -215,31 +169,35 @@ def main():
     if len(sys.argv) < 3:
         print(__doc__, file=sys.stderr)
         return 2
-    if sys.argv[1] == "servir":
-        # For other tools (Lighthouse) to measure the site as a host serves it.
-        servidor = Servidor({"sitio": os.path.abspath(sys.argv[2])}, int(sys.argv[3]))
-        print(f"{servidor.url}sitio/", flush=True)
-        threading.Event().wait()
     sitio, suelo = (os.path.abspath(a) for a in sys.argv[1:3])
     n = int(sys.argv[3]) if len(sys.argv) > 3 else 5
-    servidor = Servidor({"sitio": sitio, "suelo": suelo})
+    suelo = comprimido(suelo)
+    servidor, servidor_suelo = Servidor(sitio), Servidor(suelo)
     registro = open(os.devnull, "w")
+    try:
+        medir_todo(registro, sitio, suelo, servidor, servidor_suelo, n)
+    finally:
+        servidor.terminar()
+        servidor_suelo.terminar()
+        shutil.rmtree(os.path.dirname(suelo), ignore_errors=True)
+    return 0
 
+
+def medir_todo(registro, sitio, suelo, servidor, servidor_suelo, n):
     print("== bytes de una primera visita (tal cual / gzip -9 / brotli -q 11)")
     propios = ["index.html", "pagina.css", "pagina.js", "qtloader.js", "quorvel.js",
                "quorvel.wasm", "manifest.webmanifest", "icono-64.png", "icono-192.png"]
     del_suelo = [f for f in ("bench_base.html", "qtloader.js", "bench_base.js",
                              "bench_base.wasm", "qtlogo.svg") if os.path.exists(
                                  os.path.join(suelo, f))]
-    for titulo, prefijo, nombres in (("programa", "sitio", propios),
-                                     ("suelo", "suelo", del_suelo)):
-        filas = bytes_de(servidor, prefijo, nombres)
+    for titulo, carpeta, nombres in (("programa", sitio, propios), ("suelo", suelo, del_suelo)):
+        filas = bytes_de(carpeta, nombres)
         for nombre, crudo, gz, br in filas:
             print(f"  {titulo:8} {nombre:22} {crudo:>11,} {gz:>11,} {br:>11,}")
         total = [sum(f[i] for f in filas) for i in (1, 2, 3)]
         print(f"  {titulo:8} {'total':22} {total[0]:>11,} {total[1]:>11,} {total[2]:>11,}")
 
-    url, suelo_url = servidor.url + "sitio/", servidor.url + "suelo/bench_base.html"
+    url, suelo_url = servidor.url, servidor_suelo.url + "bench_base.html"
     med = statistics.median
     # A desktop's screen, and a phone's, where the page draws the banner at three times the
     # pixels.
@@ -252,7 +210,6 @@ def main():
               f"{med(suelo_primeras):.0f} ms, {med(primeras) / med(suelo_primeras):.3f}x")
         print(f"  arranque posterior: programa sin red {med(despues):.0f} ms, suelo desde la "
               f"caché {med(suelo_despues):.0f} ms, {med(despues) / med(suelo_despues):.3f}x")
-    print(f"  codificaciones servidas: {sorted(servidor.codificaciones)}")
 
     respuesta, cuadro, fallos = teclas(registro, url)
     respuesta.sort()
@@ -261,8 +218,6 @@ def main():
     print(f"== tecla → respuesta ({len(respuesta)} teclas): mediana {med(respuesta):.2f} ms, "
           f"p99 {p99(respuesta):.2f} ms; hasta el cuadro siguiente: mediana {med(cuadro):.1f} "
           f"ms, p99 {p99(cuadro):.1f} ms; sin respuesta: {fallos}")
-    servidor.shutdown()
-    return 0
 
 
 if __name__ == "__main__":

@@ -51,6 +51,20 @@ set(ficheros icono-192.png icono-512.png icono-64.png icono-mascara-512.png inde
 set(pagina ${PROJECT_SOURCE_DIR}/app/web)
 set(iconos ${PROJECT_SOURCE_DIR}/resources/iconos)
 list(TRANSFORM ficheros PREPEND quorvel-web/ OUTPUT_VARIABLE en_el_archivo)
+# Beside each file, brotli and gzip of it, for a server that sends a browser what it asks for
+# without compressing anything itself (tools/web/nginx.conf): at their best ratios, gzip with no
+# name or time inside, so that the same site gives the same bytes. The icons are PNG, which
+# neither shrinks. The zip and the sums hold the site's own files only: anyone can make these
+# again with the same two commands.
+find_program(GZIP gzip REQUIRED)
+find_program(BROTLI brotli REQUIRED)
+set(comprimir)
+foreach(fichero IN LISTS ficheros)
+    if(NOT fichero MATCHES "[.]png$")
+        list(APPEND comprimir COMMAND ${GZIP} -9 -n -k -f ${sitio}/${fichero}
+                              COMMAND ${BROTLI} -q 11 -f ${sitio}/${fichero})
+    endif()
+endforeach()
 add_custom_command(OUTPUT ${archivo} SHA256SUMS-web
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${sitio} ${archivo}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${sitio}
@@ -72,6 +86,7 @@ add_custom_command(OUTPUT ${archivo} SHA256SUMS-web
             ${sitio}/licencias/Qt-LGPL-3.0.txt
     COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-liberation/copyright
             ${sitio}/licencias/Liberation-OFL-1.1.txt
+    ${comprimir}
     # With the commit's time and in name order: the same sources, the same archive.
     COMMAND ${CMAKE_COMMAND} -E tar cf ${archivo} --format=zip "--mtime=${fecha_archivo}"
             ${en_el_archivo}

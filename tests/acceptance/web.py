@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Acceptance run of the web build in real headless browsers.
 
-Serves the built site from 127.0.0.1, opens it in each browser and language, drives the
+Serves the built site from 127.0.0.1 through nginx as a host should serve it
+(tools/web/nginx.conf), checks what the server sends (at the root and under /quorvel/, where
+Chromium's first language is run), opens it in each browser and language, drives the
 program with the browser's own pointer and key events, and reads back what the accessibility
 layer shows (every control by its name, with its value, lying over the control) and the pixels.
 
@@ -16,13 +18,17 @@ where the es-ES screenshots of Chromium are kept for the README, unset: none). W
 DISPLAY (xvfb-run).
 """
 
+import ctypes
 import functools
-import http.server
+import gzip
+import http.client
 import os
 import shutil
+import signal
+import socket
+import subprocess
 import sys
 import tempfile
-import threading
 
 from escritorio import PLAZO, RAIZ, Fallo, esperar, leer_bmp
 from escenario import Recorrido
@@ -51,31 +57,98 @@ JS_CONTAR_PITIDOS = """
 
 
 class Servidor:
-    """The site, as any static host serves it (.wasm as application/wasm), on 127.0.0.1: a copy
-    of it, so that a new release can be published over it and the network cut and restored."""
+    """The site as a host serves it: nginx with the project's configuration
+    (tools/web/nginx.conf, through tools/web/nginx.sh) on 127.0.0.1, under `ruta`. It serves a
+    copy of the site, so that a new release can be published over it and files lost from it,
+    and it can be stopped (the network cut) and started again on the same port."""
 
-    def __init__(self, sitio):
+    def __init__(self, sitio, ruta="/"):
         self.temporal = tempfile.mkdtemp(prefix="quorvel-sitio-")
         self.carpeta = os.path.join(self.temporal, "sitio")
         shutil.copytree(sitio, self.carpeta)
-        self.puerto = 0
-        self.empezar()
-        self.url = f"http://127.0.0.1:{self.puerto}/"
+        self.ruta = ruta
+        self.nginx = os.path.join(self.temporal, "nginx")
+        self.retirados = os.path.join(self.temporal, "retirados")
+        os.makedirs(self.nginx)
+        self._faltan = {}  # each path given, and its file in the copy
+        self.proceso = None
+        # A free port, taken again should another program get it first.
+        for intento in range(5):
+            with socket.socket() as libre:
+                libre.bind(("127.0.0.1", 0))
+                self.puerto = libre.getsockname()[1]
+            try:
+                self.empezar()
+                break
+            except Fallo:
+                if intento == 4 or "in use" not in self.registro():
+                    raise
+        self.url = f"http://127.0.0.1:{self.puerto}{ruta}"
+
+    def registro(self):
+        with open(os.path.join(self.temporal, "nginx.log"), errors="replace") as f:
+            return f.read()
 
     def empezar(self):
-        manejador = functools.partial(Silencioso, directory=self.carpeta)
-        self.http = http.server.ThreadingHTTPServer(("127.0.0.1", self.puerto), manejador)
-        self.http.faltan = set()  # paths answered 404, as from a host that lost them
-        self.puerto = self.http.server_address[1]
-        self.hilo = threading.Thread(target=self.http.serve_forever, daemon=True)
-        self.hilo.start()
+        with open(os.path.join(self.temporal, "nginx.log"), "w") as registro:
+            # nginx ends with this process, however it ends.
+            self.proceso = subprocess.Popen(
+                [os.path.join(RAIZ, "tools", "web", "nginx.sh"), self.carpeta, str(self.puerto),
+                 self.ruta, self.nginx], stdin=subprocess.DEVNULL, stdout=registro,
+                stderr=subprocess.STDOUT, preexec_fn=lambda: PRCTL(1, int(signal.SIGTERM)))
+
+        def sirve():
+            if self.proceso.poll() is not None:
+                raise Fallo(f"nginx no arranca en el puerto {self.puerto}: {self.registro()}")
+            try:
+                with socket.create_connection(("127.0.0.1", self.puerto), timeout=1):
+                    return True
+            except OSError:
+                return False
+        esperar(sirve, lambda: f"nginx no atiende en el puerto {self.puerto}: "
+                               f"{self.registro()}", plazo=30)
 
     def parar(self):
-        self.http.shutdown()
-        self.http.server_close()
+        """Stops nginx: the port is closed when this returns."""
+        if self.proceso is None:
+            return
+        self.proceso.terminate()
+        try:
+            self.proceso.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.proceso.kill()
+            self.proceso.wait()
+        self.proceso = None
+
+    @property
+    def faltan(self):
+        """Paths of the site (from its root, or with the path it is served under) answered with
+        404, as from a host that lost them: those files are taken out of the copy."""
+        return set(self._faltan)
+
+    @faltan.setter
+    def faltan(self, rutas):
+        for relativa in self._faltan.values():
+            for sufijo in ("", ".br", ".gz"):
+                origen = os.path.join(self.retirados, relativa + sufijo)
+                if os.path.exists(origen):
+                    os.replace(origen, os.path.join(self.carpeta, relativa + sufijo))
+        self._faltan = {}
+        for ruta in rutas:
+            relativa = ruta.removeprefix(self.ruta).lstrip("/")
+            if not os.path.isfile(os.path.join(self.carpeta, relativa)):
+                raise Fallo(f"{ruta} no es un fichero del sitio")
+            for sufijo in ("", ".br", ".gz"):
+                origen = os.path.join(self.carpeta, relativa + sufijo)
+                if os.path.exists(origen):
+                    destino = os.path.join(self.retirados, relativa + sufijo)
+                    os.makedirs(os.path.dirname(destino), exist_ok=True)
+                    os.replace(origen, destino)
+            self._faltan[ruta] = relativa
 
     def publicar(self, version):
-        """A new release over the served one: the same files, named by another version."""
+        """A new release over the served one: the same files, named by another version, and
+        the server started again with it, as a host's deployment does."""
         vieja = None
         for nombre in ("index.html", "sw.js"):
             ruta = os.path.join(self.carpeta, nombre)
@@ -83,25 +156,168 @@ class Servidor:
             if vieja is None:
                 vieja = texto.split('data-version="', 1)[1].split('"', 1)[0]
             open(ruta, "w", encoding="utf-8").write(texto.replace(vieja, version))
+            # Compressed as the build does.
+            subprocess.run(["gzip", "-9", "-n", "-k", "-f", ruta], check=True)
+            subprocess.run(["brotli", "-q", "11", "-f", ruta], check=True)
+        if self.proceso is not None:
+            self.parar()
+            self.empezar()
         return vieja
 
     def terminar(self):
         self.parar()
         shutil.rmtree(self.temporal, ignore_errors=True)
 
+    def comprobar(self):
+        """What a browser gets from the server, asked with http.client: each file's type and
+        caching, the security policy as headers, the compressed copies the build made when
+        asked for and the file as it is when not, ranges of the program, another release's
+        files refused, and 404 with nothing listed for whatever is not the site. Returns what
+        passed."""
+        pasados = []
+        base = self.ruta
+        leer = lambda nombre: open(os.path.join(self.carpeta, nombre), "rb").read()  # noqa: E731
+        pagina = leer("index.html").decode()
+        version = pagina.split('data-version="', 1)[1].split('"', 1)[0]
+        politica = pagina.split('http-equiv="Content-Security-Policy" content="', 1)[1]
+        seguridad = {"content-security-policy": politica.split('"', 1)[0] +
+                     "; frame-ancestors 'none'", "x-content-type-options": "nosniff",
+                     "referrer-policy": "no-referrer"}
+        anual = "public, max-age=31536000, immutable"
 
-class Silencioso(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
+        def pedir(ruta, **cabeceras):
+            """Status, headers (lower-case names) and body; no Accept-Encoding unless given."""
+            conexion = http.client.HTTPConnection("127.0.0.1", self.puerto, timeout=60)
+            try:
+                conexion.putrequest("GET", ruta, skip_accept_encoding=True)
+                for nombre, valor in cabeceras.items():
+                    conexion.putheader(nombre.replace("_", "-"), valor)
+                conexion.endheaders()
+                respuesta = conexion.getresponse()
+                return (respuesta.status, {k.lower(): v for k, v in respuesta.getheaders()},
+                        respuesta.read())
+            finally:
+                conexion.close()
 
-    def send_head(self):
-        if self.path.split("?", 1)[0] in self.server.faltan:
-            self.send_error(404)
-            return None
-        return super().send_head()
+        def exigir(condicion, que, cabeceras):
+            if not condicion:
+                raise Fallo(f"el servidor, {que}: cabeceras {cabeceras}")
 
-    def log_message(self, *args):
-        pass
+        def segura(ruta, cabeceras):
+            for nombre, valor in seguridad.items():
+                exigir(cabeceras.get(nombre) == valor, f"{ruta}: {nombre} no es {valor!r}",
+                       cabeceras)
+            exigir("camera=()" in cabeceras.get("permissions-policy", ""),
+                   f"{ruta}: sin Permissions-Policy", cabeceras)
+
+        tipos = (("", "text/html; charset=utf-8", "no-cache"),
+                 ("sw.js", "text/javascript; charset=utf-8", "no-cache"),
+                 ("manifest.webmanifest", "application/manifest+json; charset=utf-8", "no-cache"),
+                 ("icono-192.png", "image/png", "no-cache"),
+                 (f"quorvel.wasm?v={version}", "application/wasm", anual),
+                 (f"quorvel.js?v={version}", "text/javascript; charset=utf-8", anual),
+                 (f"pagina.css?v={version}", "text/css; charset=utf-8", anual))
+        for nombre, tipo, cache in tipos:
+            fichero = nombre.split("?", 1)[0] or "index.html"
+            estado, cabeceras, cuerpo = pedir(base + nombre)
+            exigir(estado == 200 and cuerpo == leer(fichero) and
+                   "content-encoding" not in cabeceras, f"{base + nombre} da {estado}, no el "
+                   "fichero tal cual a quien no pide compresión", cabeceras)
+            exigir(cabeceras.get("content-type") == tipo, f"{base + nombre} no es {tipo}",
+                   cabeceras)
+            exigir(cabeceras.get("cache-control") == cache,
+                   f"{base + nombre}: Cache-Control no es {cache!r}", cabeceras)
+            segura(base + nombre, cabeceras)
+        pasados.append(f"{base}: el programa como application/wasm, lo pedido por su versión "
+                       f"guardado un año ({anual}), la página, el service worker, el manifiesto "
+                       "y los iconos revalidados (no-cache); la política de seguridad con "
+                       "frame-ancestors 'none', nosniff, Referrer-Policy y Permissions-Policy "
+                       "como cabeceras")
+        estado, cabeceras, _ = pedir(base, If_None_Match=pedir(base)[1].get("etag", "-"))
+        exigir(estado == 304, f"{base} revalidada da {estado}, no 304", cabeceras)
+
+        for nombre in ("", f"quorvel.wasm?v={version}", f"quorvel.js?v={version}", "sw.js"):
+            fichero = nombre.split("?", 1)[0] or "index.html"
+            for pide, da in (("gzip, deflate, br, zstd", "br"), ("gzip, deflate", "gzip"),
+                             ("identity", None)):
+                estado, cabeceras, cuerpo = pedir(base + nombre, Accept_Encoding=pide)
+                exigir(estado == 200 and cabeceras.get("content-encoding") == da and
+                       cuerpo == leer(fichero + {"br": ".br", "gzip": ".gz", None: ""}[da]),
+                       f"{base + nombre} pedido con Accept-Encoding {pide!r} da {estado}, no "
+                       f"el fichero {da or 'tal cual'} de la construcción", cabeceras)
+                exigir("Accept-Encoding" in cabeceras.get("vary", ""),
+                       f"{base + nombre}: sin Vary: Accept-Encoding", cabeceras)
+            original = leer(fichero)
+            if gzip.decompress(leer(fichero + ".gz")) != original or subprocess.run(
+                    ["brotli", "-d", "-c", os.path.join(self.carpeta, fichero + ".br")],
+                    capture_output=True, check=True).stdout != original:
+                raise Fallo(f"el brotli o el gzip de {fichero} no es el fichero")
+        pasados.append(f"{base}: brotli o gzip, los de la construcción, a quien los pide; el "
+                       "fichero tal cual a quien no; Vary: Accept-Encoding; una revalidación da "
+                       "304")
+
+        wasm = f"{base}quorvel.wasm?v={version}"
+        for pide, fichero, codificacion in ((None, "quorvel.wasm", None),
+                                            ("br", "quorvel.wasm.br", "br")):
+            entero = leer(fichero)
+            extra = {"Accept_Encoding": pide} if pide else {}
+            estado, cabeceras, cuerpo = pedir(wasm, Range="bytes=100-1099", **extra)
+            exigir(cabeceras.get("content-encoding") == codificacion and (
+                (estado == 206 and cuerpo == entero[100:1100] and
+                 cabeceras.get("content-range") == f"bytes 100-1099/{len(entero)}") or
+                (estado == 200 and cuerpo == entero)),
+                f"un rango de {wasm} ({pide or 'sin compresión'}) da {estado} con "
+                f"{len(cuerpo)} bytes que no son ese rango de {fichero}", cabeceras)
+            estado, cabeceras, _ = pedir(wasm, Range=f"bytes={len(entero) + 10}-", **extra)
+            exigir(estado in (200, 416), f"un rango más allá del final de {wasm} da {estado}",
+                   cabeceras)
+        pasados.append(f"{base}: un rango del programa son esos bytes del fichero que se "
+                       "envía (tal cual o brotli), uno fuera de él se rechaza")
+
+        # Things a careless host would give away: a file beside the site, a checkout's
+        # metadata, a folder's listing, the compressed copies by their own names.
+        fuera = os.path.join(self.temporal, "fuera.txt")
+        git = os.path.join(self.carpeta, ".git")
+        open(fuera, "w").write("fuera del sitio\n")
+        os.makedirs(git, exist_ok=True)
+        open(os.path.join(git, "config"), "w").write("[core]\n")
+        prohibidas = ["/../fuera.txt", f"{base}../fuera.txt", f"{base}%2e%2e/fuera.txt",
+                      f"{base}..%2ffuera.txt", f"{base}.git/config", f"{base}.git/",
+                      f"{base}licencias/", f"{base}licencias", f"{base}quorvel.wasm.br",
+                      f"{base}index.html.gz", f"{base}no-existe.js",
+                      f"{base}quorvel.wasm?v=0000000000000000"]
+        if base != "/":
+            prohibidas += ["/", "/index.html", f"{base.rstrip('/')}"]
+        try:
+            for ruta in prohibidas:
+                estado, cabeceras, cuerpo = pedir(ruta)
+                exigir(estado == 404 and b"fuera del sitio" not in cuerpo and
+                       b"[core]" not in cuerpo and b"COPYING" not in cuerpo and
+                       b"Index of" not in cuerpo and "cache-control" not in cabeceras,
+                       f"{ruta} da {estado}, no 404 sin nada más", cabeceras)
+                segura(ruta, cabeceras)
+        finally:
+            os.remove(fuera)
+            shutil.rmtree(git)
+        pasados.append(f"{base}: 404, sin listado ni Cache-Control, para {', '.join(prohibidas)}")
+
+        vieja = self.publicar("fedcba9876543210")
+        try:
+            estado, cabeceras, _ = pedir(f"{base}quorvel.wasm?v={vieja}")
+            exigir(estado == 404, f"publicada otra versión, el programa de la anterior da "
+                   f"{estado}, no 404", cabeceras)
+            estado, cabeceras, _ = pedir(f"{base}quorvel.wasm?v=fedcba9876543210")
+            exigir(estado == 200 and cabeceras.get("cache-control") == anual,
+                   f"publicada otra versión, su programa da {estado}", cabeceras)
+        finally:
+            self.publicar(vieja)
+        pasados.append(f"{base}: publicada otra versión, los ficheros de la anterior dan 404 "
+                       "(una página vieja no carga el programa nuevo) y los de la nueva se "
+                       "guardan un año")
+        return pasados
+
+
+PRCTL = ctypes.CDLL(None, use_errno=True).prctl  # PR_SET_PDEATHSIG is 1
 
 
 def centro(caja):
@@ -464,9 +680,9 @@ class Escenario(Recorrido):
         and the page says, in Spanish, that it will not start without a network."""
         b, p = self.b, self.p
         # As on a first visit: nothing kept, no service worker.
-        b("Storage.clearDataForOrigin", origin=self.url.rstrip("/"),
+        b("Storage.clearDataForOrigin", origin="/".join(self.url.split("/")[:3]),
           storageTypes="service_workers,cache_storage")
-        self.servidor.http.faltan = {"/icono-mascara-512.png"}
+        self.servidor.faltan = {"/icono-mascara-512.png"}
         try:
             b.abrir(self.url)
             p.esperar_ventana(T_PRINCIPAL, plazo=60)
@@ -478,7 +694,7 @@ class Escenario(Recorrido):
             p.pulsar(T_PRINCIPAL, B_CORRIENTES)
             p.esperar_texto(T_CORRIENTES, "Intensidad (A)", p.num("9.1"), "sin guardar: ")
         finally:
-            self.servidor.http.faltan = set()
+            self.servidor.faltan = set()
         if "sin conexión" not in nota:
             raise Fallo(f"sin poder guardar el programa, la página dice {nota!r}")
         self.ok(f"sin poder guardarse, el programa funciona y la página dice {nota!r}")
@@ -892,12 +1108,25 @@ def main():
     telefono = functools.partial(Chromium, telefono=(360, 640, 3))
     telefono.nombre = "Chromium en un teléfono de 360 × 640"
     clases = {"chromium": Chromium, "telefono": telefono, "webkit": WebKit}
+    # Served at the root, and under a path for the run that checks the service worker and
+    # the start without a network.
     servidor = Servidor(sitio)
+    en_ruta = Servidor(sitio, "/quorvel/")
     pasados, fallos, avisos = 0, [], []
     try:
+        print("== el servidor (nginx)", flush=True)
+        for s in (servidor, en_ruta):
+            try:
+                for visto in s.comprobar():
+                    print(f"  ok   {visto}", flush=True)
+                    pasados += 1
+            except Fallo as error:
+                print(f"  FALLO {error}", flush=True)
+                fallos.append(f"servidor {s.url}: {error}")
         for nombre in nombres:
             for idioma in idiomas[:1] if nombre == "telefono" else idiomas:
-                print(f"== {clases[nombre].nombre}, {idioma}", flush=True)
+                este = en_ruta if nombre == "chromium" and idioma == idiomas[0] else servidor
+                print(f"== {clases[nombre].nombre}, {idioma}, {este.url}", flush=True)
                 registro = open(os.path.join(capturas, f"{nombre}-{idioma}.log"), "w")
                 navegador = None
                 try:
@@ -905,7 +1134,7 @@ def main():
                     carpeta = os.path.join(capturas, f"{nombre}-{idioma}")
                     os.makedirs(carpeta, exist_ok=True)
                     guardar = docs if (nombre != "webkit" and idioma == "es-ES") else None
-                    escenario = Escenario(navegador, servidor, idioma, carpeta, guardar,
+                    escenario = Escenario(navegador, este, idioma, carpeta, guardar,
                                           idioma == idiomas[0])
                     try:
                         escenario.ejecutar()
@@ -921,6 +1150,7 @@ def main():
                     registro.close()
     finally:
         servidor.terminar()
+        en_ruta.terminar()
     print(f"web: {pasados} passed, {len(fallos)} failed" +
           (f" ({len(avisos)} avisos)" if avisos else ""))
     for f in fallos:

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Acceptance run of the web build in headless browsers: Chromium, and WebKitGTK through its
-# WebDriver in a virtual X server, each under es-ES and en-US, the site served from 127.0.0.1.
+# WebDriver in a virtual X server, each under es-ES and en-US, the site served from 127.0.0.1
+# by nginx as tools/web/nginx.conf serves it.
 #
 #   tests/acceptance/web.sh [site-folder] [chromium|webkit...]
 #
@@ -16,9 +17,13 @@ sitio="$(realpath -m "${1:-$raiz/build-web/quorvel-web}")"
 shift || true
 
 faltan=()
-for par in chromium:chromium WebKitWebDriver:webkit2gtk-driver xvfb-run:xvfb xauth:xauth; do
+for par in chromium:chromium WebKitWebDriver:webkit2gtk-driver xvfb-run:xvfb xauth:xauth \
+    nginx:nginx brotli:brotli; do
     command -v "${par%%:*}" >/dev/null 2>&1 || faltan+=("${par%%:*} (${par#*:})")
 done
+# The site is served as tools/web/nginx.conf says, which loads nginx's brotli_static.
+[[ -f /usr/share/nginx/modules-available/mod-http-brotli-static.conf ]] ||
+    faltan+=("brotli_static (libnginx-mod-http-brotli-static)")
 for par in websocket:python3-websocket selenium:python3-selenium Xlib:python3-xlib; do
     /usr/bin/python3 -c "import ${par%%:*}" >/dev/null 2>&1 || faltan+=("python3 ${par%%:*} (${par#*:})")
 done
