@@ -402,10 +402,11 @@ class Firefox:
         self.temporal = tempfile.mkdtemp(prefix="quorvel-firefox-")
         self.perfil = os.path.join(self.temporal, "perfil")
         os.mkdir(self.perfil)
-        # The page's languages are the profile's. (A phone's viewport tag stays unhonoured:
-        # with dom.meta-viewport.enabled, browsingContext.setViewport never returns; the page
-        # asks for the device's width, which the screen set here is anyway.)
+        # The page's languages are the profile's; a phone's browser honours the page's
+        # viewport tag (through which the page scales itself to show its windows whole).
         preferencias = dict(self.PREFERENCIAS, **{"intl.accept_languages": idioma})
+        if telefono:
+            preferencias["dom.meta-viewport.enabled"] = True
         with open(os.path.join(self.perfil, "user.js"), "w", encoding="utf-8") as f:
             for nombre, valor in preferencias.items():
                 f.write(f"user_pref({json.dumps(nombre)}, {json.dumps(valor)});\n")
@@ -430,7 +431,11 @@ class Firefox:
             self.n = 0
             self("session.new", plazo=30, capabilities={})
             self("session.subscribe", events=["log.entryAdded"])
-            self.contexto = self("browsingContext.getTree")["contexts"][0]["context"]
+            # The tab Firefox starts with never has the focus when headless (no focus events,
+            # document.hasFocus() false); a tab opened now has it, as a user's would.
+            primera = self("browsingContext.getTree")["contexts"][0]["context"]
+            self.contexto = self("browsingContext.create", type="tab")["context"]
+            self("browsingContext.close", context=primera)
             self.telefono = None
             self.pantalla(*(telefono or (1100, 800, 1)), movil=telefono is not None)
         except BaseException:
@@ -438,9 +443,16 @@ class Firefox:
             raise
 
     def __call__(self, metodo, plazo=PLAZO, **parametros):
+        return self.respuesta(self.enviar(metodo, **parametros), metodo, plazo)
+
+    def enviar(self, metodo, **parametros):
         self.n += 1
-        propio = self.n
-        self.ws.send(json.dumps({"id": propio, "method": metodo, "params": parametros}))
+        self.ws.send(json.dumps({"id": self.n, "method": metodo, "params": parametros}))
+        return self.n
+
+    def respuesta(self, propio, metodo, plazo=PLAZO):
+        """The answer to the command numbered `propio`; events meanwhile are kept, and answers
+        to commands not awaited are dropped."""
         limite = time.monotonic() + plazo
         while True:
             queda = limite - time.monotonic()
@@ -481,14 +493,30 @@ class Firefox:
     def pantalla(self, ancho, alto, proporcion, movil=True):
         """The screen the page is shown on: a phone's (touch, its pixel ratio, its orientation)
         or a desktop's."""
-        self("browsingContext.setViewport", context=self.contexto,
-             viewport=dict(width=ancho, height=alto), devicePixelRatio=proporcion)
         orientacion = None
         if movil:
             orientacion = dict(natural="portrait", type="portrait-primary" if alto >= ancho
                                else "landscape-primary")
         self("emulation.setScreenOrientationOverride", contexts=[self.contexto],
              screenOrientation=orientacion)
+        parametros = dict(context=self.contexto, viewport=dict(width=ancho, height=alto),
+                          devicePixelRatio=proporcion)
+        if not movil:
+            self("browsingContext.setViewport", **parametros)
+        else:
+            # Firefox answers only once the page's layout is as wide as the screen, which a
+            # page scaled by its viewport tag never is: what is awaited is the screen as the
+            # page measures it (the visual viewport at scale 1), and the answer is dropped.
+            self.enviar("browsingContext.setViewport", **parametros)
+            medida = ("[devicePixelRatio, Math.round(visualViewport.width * visualViewport.scale),"
+                      " Math.round(visualViewport.height * visualViewport.scale)]")
+            vista = []
+
+            def puesta():
+                vista[:] = self.evaluar(medida)
+                return vista == [proporcion, ancho, alto]
+            esperar(puesta, lambda: f"Firefox no toma la pantalla {ancho}×{alto} a "
+                                    f"{proporcion}x: da {vista}", plazo=30)
         self.telefono = (ancho, alto, proporcion) if movil else None
 
     # -- the page
