@@ -374,7 +374,7 @@ class Firefox:
         "identity.fxaccounts.enabled": False,
         "layout.css.prefers-color-scheme.content-override": 1,
         "media.gmp-manager.updateEnabled": False,
-        "messaging-system.rsexperimentloader.enabled": False,
+        "nimbus.rollouts.enabled": False,
         "network.captive-portal-service.enabled": False,
         "network.connectivity-service.enabled": False,
         "network.dns.disablePrefetch": True,

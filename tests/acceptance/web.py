@@ -371,6 +371,9 @@ class Escenario(Recorrido):
         if getattr(self.b, "telefono", None):
             self.comprobar_giro()
             return
+        if isinstance(self.b, Firefox) and self.completo:
+            # Its service worker and caches, which need nothing of the browser's own protocol.
+            self.comprobar_sin_red()
         if not isinstance(self.b, Chromium):
             return
         if self.completo:
