@@ -38,12 +38,13 @@ fi
 
 # The web: Qt for WebAssembly is built here from Debian's own Qt source with Debian's emscripten
 # (Debian 13's; Debian 12's is too old for Qt 6), then the program; the site is tried in headless
-# Chromium and, in a virtual X server, in WebKitGTK through its WebDriver.
+# Chromium, in headless Firefox (through the WebDriver BiDi it serves itself) and, in a virtual
+# X server, in WebKitGTK through its WebDriver.
 if [ "$accion" = web ]; then
     paquetes=(cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev xz-utils patch emscripten
         fonts-liberation fonts-dejavu-core fonts-dejavu-extra fonttools locales
         chromium python3-websocket python3-xlib webkit2gtk-driver python3-selenium xvfb xauth
-        brotli nginx libnginx-mod-http-brotli-static)
+        firefox-esr brotli nginx libnginx-mod-http-brotli-static)
 fi
 # The site served as a host should serve it (tools/web/nginx.conf): by Debian's nginx, which
 # sends the brotli and gzip the build puts beside each file.
@@ -110,7 +111,8 @@ test)
     tests/acceptance/wayland.sh build/bin/quorvel
     # The web build, where ./setup.sh web made one, in the browsers it needs.
     if [ -f build-web/quorvel-web/quorvel.wasm ] && command -v chromium >/dev/null &&
-        command -v WebKitWebDriver >/dev/null && command -v nginx >/dev/null; then
+        command -v WebKitWebDriver >/dev/null && command -v firefox-esr >/dev/null &&
+        command -v nginx >/dev/null; then
         tests/acceptance/web.sh build-web/quorvel-web
     fi
     ;;

@@ -1,7 +1,10 @@
 """The browsers that the web acceptance run drives: headless Chromium through its DevTools
-protocol, and WebKitGTK (Safari's engine) through its WebDriver. Both take real input (the
-pointer and keys as the browser's own events) and give back what a user and a screen reader
-get: the page's accessibility tree, the elements' places and the pixels.
+protocol, WebKitGTK (Safari's engine) through its WebDriver, and headless Firefox through the
+WebDriver BiDi it serves itself. All take real input (the pointer and keys as the browser's own
+events) and give back what a user and a screen reader get: the page's accessibility tree
+(Chromium) or the accessibility layer's elements, the elements' places and the pixels.
+
+Each browser's language is the one the driver gives it, whatever the caller's environment says.
 
 Every wait here is bounded: a browser that stops answering is a failure, never a hang.
 """
@@ -259,19 +262,30 @@ class WebKit:
         self._keys = Keys
         opciones = webdriver.WebKitGTKOptions()
         opciones.add_argument("--automation")
-        # The page's language is the engine's: WebKitGTK takes it from the environment.
-        os.environ["LANGUAGE"] = idioma.replace("-", "_")
-        os.environ["LANG"] = idioma.replace("-", "_") + ".UTF-8"
-        # Selenium 4.8 (Debian 12) takes the driver's path itself; later ones, a Service.
-        if "service" in inspect.signature(webdriver.WebKitGTK.__init__).parameters:
-            from selenium.webdriver.webkitgtk.service import Service
+        # The page's language is the engine's, which WebKitGTK reads from its process's locale
+        # (the character type's, which LC_ALL sets over LC_CTYPE and LANG; Python itself sets
+        # LC_CTYPE=C.UTF-8 when started without a locale, which WebKit gives as "C"). The
+        # driver and the browser it starts get that locale alone; the caller's environment is
+        # left as it was for the rest of the run.
+        local = idioma.replace("-", "_")
+        anterior = dict(os.environ)
+        for variable in [v for v in os.environ if v.startswith("LC_")]:
+            del os.environ[variable]
+        os.environ.update(LC_ALL=f"{local}.UTF-8", LANG=f"{local}.UTF-8", LANGUAGE=local)
+        try:
+            # Selenium 4.8 (Debian 12) takes the driver's path itself; later ones, a Service.
+            if "service" in inspect.signature(webdriver.WebKitGTK.__init__).parameters:
+                from selenium.webdriver.webkitgtk.service import Service
 
-            self.driver = webdriver.WebKitGTK(
-                options=opciones,
-                service=Service(executable_path="/usr/bin/WebKitWebDriver", log_output=os.devnull))
-        else:
-            self.driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver",
-                                              options=opciones, service_log_path=os.devnull)
+                self.driver = webdriver.WebKitGTK(
+                    options=opciones, service=Service(executable_path="/usr/bin/WebKitWebDriver",
+                                                      log_output=os.devnull))
+            else:
+                self.driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver",
+                                                  options=opciones, service_log_path=os.devnull)
+        finally:
+            os.environ.clear()
+            os.environ.update(anterior)
         self.driver.set_page_load_timeout(PLAZO)
         self.driver.set_script_timeout(PLAZO)
         self.driver.set_window_size(1100, 800)
@@ -324,3 +338,265 @@ class WebKit:
 
     def captura(self, ruta, caja=None):
         self.driver.save_screenshot(ruta)
+
+
+class Firefox:
+    """Headless Firefox spoken to over WebDriver BiDi, which it serves itself (no geckodriver),
+    in a fresh profile. BiDi gives no accessibility tree: the page is read, as WebKit's, through
+    the accessibility layer's elements. With `telefono` (width, height, pixel ratio) it is a
+    phone's screen, with touch instead of a pointer."""
+
+    nombre = "Firefox"
+
+    # Quiet and offline: no updates, telemetry, studies, remote settings, first-run or start
+    # pages, nothing fetched but the page; a light page whatever the desktop's theme.
+    PREFERENCIAS = {
+        "app.normandy.enabled": False,
+        "app.shield.optoutstudies.enabled": False,
+        "app.update.auto": False,
+        "app.update.checkInstallTime": False,
+        "app.update.disabledForTesting": True,
+        "browser.aboutwelcome.enabled": False,
+        "browser.discovery.enabled": False,
+        "browser.newtabpage.enabled": False,
+        "browser.ping-centre.telemetry": False,
+        "browser.region.network.url": "",
+        "browser.region.update.enabled": False,
+        "browser.safebrowsing.blockedURIs.enabled": False,
+        "browser.safebrowsing.downloads.enabled": False,
+        "browser.safebrowsing.malware.enabled": False,
+        "browser.safebrowsing.phishing.enabled": False,
+        "browser.safebrowsing.provider.mozilla.updateURL": "",
+        "browser.search.update": False,
+        "browser.sessionstore.resume_from_crash": False,
+        "browser.shell.checkDefaultBrowser": False,
+        "browser.startup.homepage_override.mstone": "ignore",
+        "browser.startup.page": 0,
+        "browser.tabs.warnOnClose": False,
+        "browser.topsites.contile.enabled": False,
+        "captivedetect.canonicalURL": "",
+        "datareporting.healthreport.uploadEnabled": False,
+        "datareporting.policy.dataSubmissionEnabled": False,
+        "extensions.blocklist.enabled": False,
+        "extensions.getAddons.cache.enabled": False,
+        "extensions.systemAddon.update.enabled": False,
+        "extensions.update.enabled": False,
+        "identity.fxaccounts.enabled": False,
+        "layout.css.prefers-color-scheme.content-override": 1,
+        "media.gmp-manager.updateEnabled": False,
+        "nimbus.rollouts.enabled": False,
+        "network.captive-portal-service.enabled": False,
+        "network.connectivity-service.enabled": False,
+        "network.dns.disablePrefetch": True,
+        "network.http.speculative-parallel-limit": 0,
+        "network.prefetch-next": False,
+        "security.OCSP.enabled": 0,
+        "security.remote_settings.crlite_filters.enabled": False,
+        "security.remote_settings.intermediates.enabled": False,
+        "services.settings.server": "data:,#remote-settings-dummy/v1",
+        "toolkit.startup.max_resumed_crashes": -1,
+        "toolkit.telemetry.enabled": False,
+        "toolkit.telemetry.server": "data:,",
+        "toolkit.telemetry.unified": False,
+    }
+
+    # WebDriver's code points of the keys without text.
+    _TECLAS = {"Backspace": "\ue003", "Tab": "\ue004", "Enter": "\ue007", "Escape": "\ue00c"}
+    _CONTROL = "\ue009"
+    _DECIMAL = "\ue028"  # the numeric keypad's decimal key
+
+    def __init__(self, idioma, registro, telefono=None):
+        import websocket  # python3-websocket
+
+        self.registro = registro
+        self.temporal = tempfile.mkdtemp(prefix="quorvel-firefox-")
+        self.perfil = os.path.join(self.temporal, "perfil")
+        os.mkdir(self.perfil)
+        # The page's languages are the profile's; a phone's browser honours the page's
+        # viewport tag (through which the page scales itself to show its windows whole).
+        preferencias = dict(self.PREFERENCIAS, **{"intl.accept_languages": idioma})
+        if telefono:
+            preferencias["dom.meta-viewport.enabled"] = True
+        with open(os.path.join(self.perfil, "user.js"), "w", encoding="utf-8") as f:
+            for nombre, valor in preferencias.items():
+                f.write(f"user_pref({json.dumps(nombre)}, {json.dumps(valor)});\n")
+        # Its own home, so that nothing of the caller's (or the lack of one) reaches it.
+        entorno = dict(os.environ, HOME=self.temporal, MOZ_HEADLESS="1",
+                       MOZ_CRASHREPORTER_DISABLE="1")
+        self.proceso = subprocess.Popen(
+            ["firefox-esr", "--headless", "--no-remote", "--profile", self.perfil,
+             "--remote-debugging-port=0", "about:blank"],
+            stdin=subprocess.DEVNULL, stdout=registro, stderr=registro, env=entorno)
+        self.ws, self.ws_error = None, websocket.WebSocketException
+        self.consola = []  # what the page wrote to its console, for the run's log
+        try:
+            # With port 0 it takes a free one and writes it into the profile.
+            archivo = os.path.join(self.perfil, "WebDriverBiDiServer.json")
+            puerto = esperar(lambda: json.load(open(archivo))["ws_port"],
+                             "Firefox no abre su puerto de WebDriver BiDi", plazo=60,
+                             errores=(OSError, ValueError, KeyError))
+            # Firefox refuses connections that name an origin.
+            self.ws = websocket.create_connection(f"ws://127.0.0.1:{puerto}/session",
+                                                  timeout=PLAZO, suppress_origin=True)
+            self.n = 0
+            self("session.new", plazo=30, capabilities={})
+            self("session.subscribe", events=["log.entryAdded"])
+            # The tab Firefox starts with never has the focus when headless (no focus events,
+            # document.hasFocus() false); a tab opened now has it, as a user's would.
+            primera = self("browsingContext.getTree")["contexts"][0]["context"]
+            self.contexto = self("browsingContext.create", type="tab")["context"]
+            self("browsingContext.close", context=primera)
+            self.telefono = None
+            self.pantalla(*(telefono or (1100, 800, 1)), movil=telefono is not None)
+        except BaseException:
+            self.terminar()
+            raise
+
+    def __call__(self, metodo, plazo=PLAZO, **parametros):
+        return self.respuesta(self.enviar(metodo, **parametros), metodo, plazo)
+
+    def enviar(self, metodo, **parametros):
+        self.n += 1
+        self.ws.send(json.dumps({"id": self.n, "method": metodo, "params": parametros}))
+        return self.n
+
+    def respuesta(self, propio, metodo, plazo=PLAZO):
+        """The answer to the command numbered `propio`; events meanwhile are kept, and answers
+        to commands not awaited are dropped."""
+        limite = time.monotonic() + plazo
+        while True:
+            queda = limite - time.monotonic()
+            if queda <= 0:
+                raise Fallo(f"Firefox no responde a {metodo} en {plazo} s")
+            self.ws.settimeout(queda)
+            try:
+                mensaje = json.loads(self.ws.recv())
+            except (OSError, self.ws_error) as error:
+                raise Fallo(f"Firefox no responde a {metodo}: {error}") from error
+            if mensaje.get("method") == "log.entryAdded":
+                self.consola.append(mensaje["params"])
+            if mensaje.get("id") == propio:
+                if mensaje.get("type") == "error":
+                    raise Fallo(f"{metodo}: {mensaje.get('error')}: {mensaje.get('message')}")
+                return mensaje.get("result", {})
+
+    def terminar(self):
+        for mensaje in self.consola:
+            self.registro.write(json.dumps(mensaje, ensure_ascii=False) + "\n")
+        cerrado = False
+        if self.ws is not None:
+            try:
+                self("browser.close", plazo=10)
+                cerrado = True
+                self.ws.close()
+            except Exception:  # noqa: BLE001 - the browser may be gone already
+                pass
+        if not cerrado:
+            self.proceso.terminate()
+        try:
+            self.proceso.wait(15)
+        except subprocess.TimeoutExpired:
+            self.proceso.kill()
+            self.proceso.wait(10)
+        shutil.rmtree(self.temporal, ignore_errors=True)
+
+    def pantalla(self, ancho, alto, proporcion, movil=True):
+        """The screen the page is shown on: a phone's (touch, its pixel ratio, its orientation)
+        or a desktop's."""
+        orientacion = None
+        if movil:
+            orientacion = dict(natural="portrait", type="portrait-primary" if alto >= ancho
+                               else "landscape-primary")
+        self("emulation.setScreenOrientationOverride", contexts=[self.contexto],
+             screenOrientation=orientacion)
+        parametros = dict(context=self.contexto, viewport=dict(width=ancho, height=alto),
+                          devicePixelRatio=proporcion)
+        if not movil:
+            self("browsingContext.setViewport", **parametros)
+        else:
+            # Firefox answers only once the page's layout is as wide as the screen, which a
+            # page scaled by its viewport tag never is: what is awaited is the screen as the
+            # page measures it (the visual viewport at scale 1), and the answer is dropped.
+            self.enviar("browsingContext.setViewport", **parametros)
+            medida = ("[devicePixelRatio, Math.round(visualViewport.width * visualViewport.scale),"
+                      " Math.round(visualViewport.height * visualViewport.scale)]")
+            vista = []
+
+            def puesta():
+                vista[:] = self.evaluar(medida)
+                return vista == [proporcion, ancho, alto]
+            esperar(puesta, lambda: f"Firefox no toma la pantalla {ancho}×{alto} a "
+                                    f"{proporcion}x: da {vista}", plazo=30)
+        self.telefono = (ancho, alto, proporcion) if movil else None
+
+    # -- the page
+
+    def abrir(self, url):
+        self("browsingContext.navigate", plazo=60, context=self.contexto, url=url,
+             wait="interactive")
+
+    def evaluar(self, expresion):
+        r = self("script.evaluate", **self._script(expresion))
+        if r.get("type") == "exception":
+            raise Fallo(f"error en la página: {r['exceptionDetails'].get('text')}")
+        valor = r["result"]
+        return json.loads(valor["value"]) if valor.get("type") == "string" else None
+
+    def _script(self, expresion):
+        # The value comes back as JSON text: the page's own objects, as Chromium's do.
+        return dict(expression=f"Promise.resolve(({expresion})).then(v => JSON.stringify(v))",
+                    target=dict(context=self.contexto), awaitPromise=True,
+                    resultOwnership="none")
+
+    def arbol(self, enfocados=False):
+        return None  # WebDriver BiDi gives no accessibility tree
+
+    # -- input
+
+    def acciones(self, *fuentes):
+        self("input.performActions", context=self.contexto, actions=list(fuentes))
+
+    def clic(self, x, y):
+        """A click, or on a phone a tap, at a point of the page (CSS pixels)."""
+        tipo = "touch" if self.telefono else "mouse"
+        self.acciones(dict(type="pointer", id=tipo, parameters=dict(pointerType=tipo),
+                           actions=[dict(type="pointerMove", x=round(x), y=round(y)),
+                                    dict(type="pointerDown", button=0),
+                                    dict(type="pointerUp", button=0)]))
+
+    def _teclas(self, valores):
+        """Each key pressed and released in turn; a list inside is pressed together."""
+        pasos = []
+        for v in valores:
+            grupo = v if isinstance(v, list) else [v]
+            pasos += [dict(type="keyDown", value=t) for t in grupo]
+            pasos += [dict(type="keyUp", value=t) for t in reversed(grupo)]
+        self.acciones(dict(type="key", id="teclado", actions=pasos))
+
+    def tecla(self, nombre, ctrl=False):
+        """A key without text (Backspace, Escape...), or with Ctrl a shortcut ("a" for all)."""
+        tecla = self._TECLAS.get(nombre, nombre)
+        self._teclas([[self._CONTROL, tecla] if ctrl else tecla])
+
+    def escribir(self, texto, teclado_numerico=False):
+        """Each character as its key, pressed and released; the numeric keypad's decimal key
+        for a separator when asked."""
+        self._teclas([self._DECIMAL if teclado_numerico and c in ".," else c for c in texto])
+
+    # -- pictures
+
+    def _captura(self, caja=None):
+        parametros = dict(context=self.contexto, origin="viewport")
+        if caja:
+            x, y, ancho, alto = caja
+            parametros["clip"] = dict(type="box", x=x, y=y, width=ancho, height=alto)
+        return base64.b64decode(self("browsingContext.captureScreenshot", plazo=30,
+                                     **parametros)["data"])
+
+    def pixeles(self, x, y, ancho, alto):
+        return leer_png(self._captura((x, y, ancho, alto)))
+
+    def captura(self, ruta, caja=None):
+        """The page, or `caja` of it, as PNG."""
+        with open(ruta, "wb") as f:
+            f.write(self._captura(caja))

@@ -7,15 +7,18 @@ Chromium's first language is run), opens it in each browser and language, drives
 program with the browser's own pointer and key events, and reads back what the accessibility
 layer shows (every control by its name, with its value, lying over the control) and the pixels.
 
-    web.py SITE [BROWSER...]      browsers: chromium telefono webkit (default: all three)
+    web.py SITE [BROWSER...]      browsers: chromium telefono webkit firefox firefox-telefono
+                                  (default: all five)
 
 "telefono" is Chromium as a phone of 360 × 640 CSS pixels at pixel ratio 3, with touch and an
 on-screen keyboard's typing; it also turns the phone and tries the other common sizes.
+"firefox-telefono" is Firefox as that phone (touch, its keys typed as a keyboard's).
 
 Environment: ACCEPTANCE_SHOTS (folder for screenshots, default build-web/acceptance),
 ACCEPTANCE_LANGS (default "es-ES en-US"; the phone runs under the first), ACCEPTANCE_DOCS (folder
 where the es-ES screenshots of Chromium are kept for the README, unset: none). WebKit needs
-DISPLAY (xvfb-run).
+DISPLAY (xvfb-run) and the languages' locales (es_ES.UTF-8, en_US.UTF-8). Each browser's
+language is set by its driver: nothing of the caller's locale reaches the page.
 """
 
 import ctypes
@@ -32,7 +35,7 @@ import tempfile
 
 from escritorio import PLAZO, RAIZ, Fallo, esperar, leer_bmp
 from escenario import Recorrido
-from navegador import JS_VENTANA, Chromium, WebKit
+from navegador import JS_VENTANA, Chromium, Firefox, WebKit
 from textos import (B_CERRAR, B_CORRIENTES, B_SECCIONES, CAIDA_SUPERADA, MSG_NO_NUMERICO,
                     T_CORRIENTES, T_PRINCIPAL, T_SECCIONES)
 
@@ -601,10 +604,13 @@ class Escenario(Recorrido):
     def ejecutar(self):
         super().ejecutar()
         self.comprobar_foco_recuperado()
-        if not isinstance(self.b, Chromium):
-            return
-        if self.b.telefono:
+        if getattr(self.b, "telefono", None):
             self.comprobar_giro()
+            return
+        if isinstance(self.b, Firefox) and self.completo:
+            # Its service worker and caches, which need nothing of the browser's own protocol.
+            self.comprobar_sin_red()
+        if not isinstance(self.b, Chromium):
             return
         if self.completo:
             self.comprobar_instalable()
@@ -1099,7 +1105,7 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     sitio = os.path.abspath(sys.argv[1])
-    nombres = sys.argv[2:] or ["chromium", "telefono", "webkit"]
+    nombres = sys.argv[2:] or ["chromium", "telefono", "webkit", "firefox", "firefox-telefono"]
     capturas = os.path.abspath(os.environ.get("ACCEPTANCE_SHOTS", "build-web/acceptance"))
     docs = os.environ.get("ACCEPTANCE_DOCS")
     os.makedirs(capturas, exist_ok=True)
@@ -1107,7 +1113,10 @@ def main():
     # The smallest common Android phone, as its screen and touch give it.
     telefono = functools.partial(Chromium, telefono=(360, 640, 3))
     telefono.nombre = "Chromium en un teléfono de 360 × 640"
-    clases = {"chromium": Chromium, "telefono": telefono, "webkit": WebKit}
+    firefox_telefono = functools.partial(Firefox, telefono=(360, 640, 3))
+    firefox_telefono.nombre = "Firefox en un teléfono de 360 × 640"
+    clases = {"chromium": Chromium, "telefono": telefono, "webkit": WebKit, "firefox": Firefox,
+              "firefox-telefono": firefox_telefono}
     # Served at the root, and under a path for the run that checks the service worker and
     # the start without a network.
     servidor = Servidor(sitio)
@@ -1124,7 +1133,7 @@ def main():
                 print(f"  FALLO {error}", flush=True)
                 fallos.append(f"servidor {s.url}: {error}")
         for nombre in nombres:
-            for idioma in idiomas[:1] if nombre == "telefono" else idiomas:
+            for idioma in idiomas[:1] if nombre.endswith("telefono") else idiomas:
                 este = en_ruta if nombre == "chromium" and idioma == idiomas[0] else servidor
                 print(f"== {clases[nombre].nombre}, {idioma}, {este.url}", flush=True)
                 registro = open(os.path.join(capturas, f"{nombre}-{idioma}.log"), "w")
@@ -1133,7 +1142,8 @@ def main():
                     navegador = clases[nombre](idioma, registro)
                     carpeta = os.path.join(capturas, f"{nombre}-{idioma}")
                     os.makedirs(carpeta, exist_ok=True)
-                    guardar = docs if (nombre != "webkit" and idioma == "es-ES") else None
+                    guardar = docs if (nombre in ("chromium", "telefono") and
+                                       idioma == "es-ES") else None
                     escenario = Escenario(navegador, este, idioma, carpeta, guardar,
                                           idioma == idiomas[0])
                     try:
