@@ -107,7 +107,7 @@
         return { ancho: v.width * v.scale, alto: v.height * v.scale,
                  fisico: `${screen.width}×${screen.height}` };
     };
-    let ajustada = null, contenidoTactil = "", escalaVista = 1;
+    let ajustada = null, contenidoTactil = "", escalaVista = 1, dicha = false;
     // The input Qt keeps over the box that has the focus, which takes what a keyboard types.
     const entradaConTeclado = () => {
         const e = document.activeElement;
@@ -177,11 +177,11 @@
         const escalaPagina = Math.min(...lista.map(v => escalaPara(v, p.ancho, p.alto)));
         escalaVista = escalaPara(frente, p.ancho, p.alto);
         const ancho = Math.ceil(p.ancho / escalaPagina);
-        // The scale is said where the page's own width does not give it (a calculator in
-        // front, or a page larger than the screen).
-        const contenido = `width=${ancho}` +
-            (escalaVista !== escalaPagina || escalaPagina >= 1
-                ? `, initial-scale=${escalaVista}` : "") +
+        // The scale is said where the page's own width does not give it: a calculator in
+        // front, a page larger than the screen, and ever after (a browser keeps the scale it
+        // was told last until it is told another).
+        dicha ||= escalaVista !== escalaPagina || escalaPagina >= 1;
+        const contenido = `width=${ancho}` + (dicha ? `, initial-scale=${escalaVista}` : "") +
             `, minimum-scale=${escalaVista}`;
         ajustada = p;
         // Qt's screen keeps the page's size when a keyboard makes the browser's view smaller.

@@ -406,6 +406,11 @@ class PaginaTelefono(Pagina):
                screenOrientation=dict(type="portraitPrimary" if alto >= ancho else
                                       "landscapePrimary", angle=0 if alto >= ancho else 90))
 
+    def pixeles_rotulo(self, titulo):
+        rotulo = self.control(titulo, lambda t: t.startswith("Caída máxima"), "div")
+        x, y, ancho, alto = self.en_la_pagina(rotulo["caja"])
+        return [p for f in self.b.pixeles(x, y, ancho, alto) for p in f]
+
     def en_la_pagina(self, caja):
         """A box of the layout's viewport in the page's coordinates."""
         x, y = self.b.evaluar("[scrollX, scrollY]")
