@@ -190,6 +190,14 @@
         if (contenido !== contenidoTactil) {
             contenidoTactil = contenido;
             vista.content = contenido;
+            // Zoomed in, a browser may keep its scale: bounded a moment, it comes down.
+            if (window.visualViewport.scale > escalaVista * 1.01) {
+                vista.content = `${contenido}, maximum-scale=${escalaVista}`;
+                requestAnimationFrame(() => requestAnimationFrame(() => {
+                    if (contenidoTactil === contenido)
+                        vista.content = contenido;
+                }));
+            }
         }
         centrar();
     };
