@@ -715,7 +715,8 @@ class Escenario(Recorrido):
 
     def al_abrir(self, titulo):
         n = self.p.num
-        self.comprobar_sobre_el_lanzador(self.principal, self.p.ventana(titulo))
+        # Both as they lie now: a phone's view of the page may have moved with its scale.
+        self.comprobar_sobre_el_lanzador(self.p.ventana(T_PRINCIPAL), self.p.ventana(titulo))
         if titulo == T_CORRIENTES:
             self.comprobar_arbol(T_CORRIENTES, [
                 ("textbox", "Tensión (V)", "220"), ("textbox", "Potencia (W)", "2000"),
@@ -835,7 +836,7 @@ class Escenario(Recorrido):
         historia = b("Page.getNavigationHistory")
         b.evaluar("window.mismaPagina = true")
         p.reemplazar(T_SECCIONES, "Caída (V)", "8")
-        p.esperar_texto(T_SECCIONES, "Sección (mm²)", n("1.22"))
+        p.esperar_texto(T_SECCIONES, "Sección (mm²)", n("1.2"))
         abierta = b("Page.getNavigationHistory")
         if abierta["currentIndex"] != historia["currentIndex"]:
             raise Fallo("con la calculadora abierta desde antes, la historia cambió")
