@@ -111,7 +111,8 @@
     // The input Qt keeps over the box that has the focus, which takes what a keyboard types.
     const entradaConTeclado = () => {
         const e = document.activeElement;
-        return e?.tagName === "INPUT" && e.hasAttribute("data-qinputcontext") &&
+        // Qt marks it with a property of that name, not an attribute.
+        return e?.tagName === "INPUT" && e["data-qinputcontext"] !== undefined &&
                e.getAttribute("inputmode") !== "none" ? e : null;
     };
     // A keyboard open: the same screen, as wide and less high, while a box has the focus.
