@@ -9,7 +9,47 @@
 #include <cstring>
 
 #ifdef Q_OS_WASM
+#include "ui/VentanaCalculadora.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QWindow>
+#include <qpa/qplatformwindow.h>
+
 #include <emscripten.h>
+#include <emscripten/bind.h>
+
+namespace {
+
+// The browser's Back (a phone's Back button or gesture) with a calculator open: what the
+// calculator's own "Cerrar" does, its values kept. An open list closes with it.
+void Atras() {
+    auto *calculadora = qobject_cast<VentanaCalculadora *>(QApplication::activeModalWidget());
+    if (!calculadora)
+        return;
+    if (QWidget *lista = QApplication::activePopupWidget())
+        lista->close();
+    if (auto *cerrar = calculadora->findChild<QPushButton *>(QStringLiteral("Command1")))
+        cerrar->click();
+}
+
+// Qt's wasm plugin sizes a window's canvas for the screen's pixels only when the window's
+// geometry is set: when the page's scale alone changes (a phone's page zoomed onto the window
+// in front), each window is laid again where it is, and so drawn at the new scale, sharp.
+void Redibujar() {
+    for (QWindow *ventana : QGuiApplication::topLevelWindows())
+        if (QPlatformWindow *propia = ventana->handle(); propia && ventana->isVisible())
+            propia->setGeometry(propia->geometry());
+}
+
+} // namespace
+
+// The page calls them when the browser goes back through the entry it made for the
+// calculator, and when it has changed its scale.
+EMSCRIPTEN_BINDINGS(quorvel_plataforma) {
+    emscripten::function("quorvelAtras", &Atras);
+    emscripten::function("quorvelRedibujar", &Redibujar);
+}
 #endif
 
 QByteArray Plataforma::Preferida(const QByteArray &qpa, const QByteArray &sesion,

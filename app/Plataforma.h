@@ -1,7 +1,8 @@
 // The windowing system the program asks Qt for, where Qt's own choice serves the user worse:
 // on a GNOME Wayland session, Qt before 6.8 draws title bars of its own (a maximise button on
 // fixed-size windows, long titles cut), while through XWayland GNOME draws its own. Anything
-// the user set (QT_QPA_PLATFORM, -platform) wins. And how the program ends on each platform.
+// the user set (QT_QPA_PLATFORM, -platform) wins. And how the program ends on each platform;
+// in the browser, the page's Back closes an open calculator as its "Cerrar" does.
 #pragma once
 
 #include <QByteArray>

@@ -173,6 +173,10 @@ class Chromium:
     def clic(self, x, y):
         """A click, or on a phone a tap, at a point of the page (CSS pixels, at any scale)."""
         if self.telefono:
+            # The browser takes a touch where the screen shows it: from the corner of its view
+            # of the page, which on a phone may lie anywhere on the page.
+            dx, dy = self.evaluar("[visualViewport.offsetLeft, visualViewport.offsetTop]")
+            x, y = x - dx, y - dy
             for tipo in ("touchStart", "touchEnd"):
                 self("Input.dispatchTouchEvent", type=tipo,
                      touchPoints=[dict(x=x, y=y)] if tipo == "touchStart" else [])

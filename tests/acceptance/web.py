@@ -21,6 +21,7 @@ DISPLAY (xvfb-run) and the languages' locales (es_ES.UTF-8, en_US.UTF-8). Each b
 language is set by its driver: nothing of the caller's locale reaches the page.
 """
 
+import base64
 import ctypes
 import functools
 import gzip
@@ -526,14 +527,50 @@ document.addEventListener('securitypolicyviolation',
 """
 
 
+# The screen's view of the page: where it lies (the page's CSS pixels) and its scale.
+JS_VISTA_ESCALA = ("(() => { const v = visualViewport;"
+                   " return [v.offsetLeft, v.offsetTop, v.width, v.height, v.scale]; })()")
+
+# How many of its picture's pixels the window whose title bar says `titulo` has to each CSS
+# pixel it is laid out in.
+JS_LIENZO = """
+((titulo) => {
+    const raiz = document.querySelector('#qt-shadow-container');
+    for (const v of raiz?.shadowRoot?.querySelectorAll('.qt-window') ?? []) {
+        if (getComputedStyle(v).display == 'none' ||
+            v.querySelector('.window-name')?.textContent != titulo)
+            continue;
+        const c = v.querySelector('canvas');
+        return c ? c.width / c.getBoundingClientRect().width : null;
+    }
+    return null;
+})
+"""
+
+# The name of the box the keyboard types into (the input that takes the focus for it), when
+# one has the focus.
+JS_CAJA_ENFOCADA = """
+(() => {
+    const e = document.activeElement;
+    return e && e.tagName == 'INPUT' && e.getAttribute('inputmode') != 'none' ?
+        e.getAttribute('aria-label') : null;
+})()
+"""
+
+# Each window's height of a box and the rows' spacing on the desktop (CSS pixels: 312 and 360
+# twips), which a phone shows at least as large where the window fits at that size.
+DE_ESCRITORIO = {T_CORRIENTES: (20.8, 24), T_SECCIONES: (24, 24)}
+# The captions' face, 9.75 points, in CSS pixels.
+LETRA = 9.75 * 96 / 72
+
+
 class PaginaTelefono(Pagina):
     """The same page on a phone: taps, an on-screen keyboard's typing, and every window it
     waits for whole on the screen."""
 
     separadores = ((".", False), (",", False))
-    PARA_DOCS = {"principal": "web-telefono-principal.png",
-                 "corrientes": "web-telefono-corrientes.png",
-                 "secciones-roja": "web-telefono-secciones.png"}
+    # Taken on the 390 × 844 phone (Escenario.comprobar_giro).
+    PARA_DOCS = {}
 
     def esperar_ventana(self, titulo, plazo=PLAZO):
         super().esperar_ventana(titulo, plazo)
@@ -554,6 +591,103 @@ class PaginaTelefono(Pagina):
                          y + alto <= vy + valto + 1) else None
         return esperar(cabe, lambda: f"{titulo!r} no cabe entera en la pantalla de "
                                      f"{self.b.telefono}: ventana {visto[0]}, vista {visto[1]}")
+
+    def medir(self, titulo):
+        """The window in front fills the phone's screen: whole, within 5 % of the largest scale
+        at which it is whole (up to twice its size), never under its own size where that fits,
+        drawn at the device's pixels. Gives its scale, and on the screen its boxes' least
+        height, their rows' least spacing and the captions' size (CSS pixels)."""
+        proporcion = self.b.telefono[2]
+        visto = {}
+
+        def llena():
+            v = self.ventana(titulo)
+            if not v:
+                return None
+            ox, oy, vancho, valto, escala = self.b.evaluar(JS_VISTA_ESCALA)
+            x, y, ancho, alto = v["caja"]
+            mayor = min(2, vancho * escala / ancho, valto * escala / alto)
+            lienzo = self.b.evaluar(f"{JS_LIENZO}({titulo!r})")
+            visto.update(ventana=v["caja"], vista=[ox, oy, vancho, valto], escala=escala,
+                         mayor=mayor, lienzo=lienzo)
+            entera = (x >= ox - 1 and y >= oy - 1 and x + ancho <= ox + vancho + 1 and
+                      y + alto <= oy + valto + 1)
+            nitida = lienzo and abs(lienzo - proporcion * escala) <= 0.02 * proporcion * escala
+            grande = escala >= 0.95 * mayor and (mayor < 1 or escala >= 0.999)
+            return v if entera and grande and nitida else None
+        v = esperar(llena, lambda: f"{titulo!r} no llena la pantalla de {self.b.telefono} "
+                                   f"(entera, a ≥ 95 % de la mayor escala a la que cabe, nunca "
+                                   f"menor que 1 si cabe, a los píxeles del aparato): {visto}")
+        escala = visto["escala"]
+        cajas = [c["caja"] for c in v["controles"]
+                 if c["etiqueta"] == "input" and not c["soloLectura"]]
+        if not cajas:
+            return escala, None, None, LETRA * escala
+        alto = min(c[3] for c in cajas) * escala
+        filas = sorted({round(c[1], 1) for c in cajas})
+        paso = min((b - a for a, b in zip(filas, filas[1:])), default=0) * escala
+        minimo, separacion = DE_ESCRITORIO.get(titulo, (0, 0))
+        if alto < 0.95 * minimo * min(1, visto["mayor"]) or paso < 0.95 * separacion * min(
+                1, visto["mayor"]):
+            raise Fallo(f"{titulo!r} en {self.b.telefono}: cajas de {alto:.1f} px cada "
+                        f"{paso:.1f} px en pantalla, se esperaban {minimo} cada {separacion}")
+        return escala, alto, paso, LETRA * escala
+
+    def teclado(self, abierto):
+        """The on-screen keyboard takes the lower part of the screen (about half of it turned,
+        two fifths upright) or leaves it: the browser shows the page in what is left, the screen
+        itself as it was."""
+        ancho, alto, proporcion = self.b.telefono
+        parte = round(alto * (0.5 if ancho > alto else 0.4)) if abierto else 0
+        self.b("Emulation.setDeviceMetricsOverride", width=ancho, height=alto - parte,
+               deviceScaleFactor=proporcion, mobile=True, screenWidth=ancho, screenHeight=alto,
+               screenOrientation=dict(type="portraitPrimary" if alto >= ancho else
+                                      "landscapePrimary", angle=0 if alto >= ancho else 90))
+
+    def pixeles_rotulo(self, titulo):
+        rotulo = self.control(titulo, lambda t: t.startswith("Caída máxima"), "div")
+        x, y, ancho, alto = self.en_la_pagina(rotulo["caja"])
+        return [p for f in self.b.pixeles(x, y, ancho, alto) for p in f]
+
+    def en_la_pagina(self, caja):
+        """A box of the layout's viewport in the page's coordinates."""
+        x, y = self.b.evaluar("[scrollX, scrollY]")
+        return [caja[0] + x, caja[1] + y, caja[2], caja[3]]
+
+    def con_teclado(self, titulo, caja, resultado, texto, esperado):
+        """A tap on the box, then the keyboard opens: the box and the figure it drives stay in
+        view, the window where it was on the page; a figure typed is in the box and drives the
+        other; the keyboard closes and the window fills the screen again. Gives the share of
+        the screen left."""
+        b = self.b
+        lugar = self.en_la_pagina(self.ventana(titulo)["caja"])
+        x, y, ancho, alto = self.control(titulo, caja, "input")["caja"]
+        b.clic(x + ancho - 3, y + alto / 2)
+        esperar(lambda: b.evaluar(JS_CAJA_ENFOCADA) == caja,
+                lambda: f"un toque en {caja!r} no le da el foco: {b.evaluar(JS_CAJA_ENFOCADA)}")
+        self.teclado(True)
+        visto = {}
+        try:
+            def a_la_vista():
+                ox, oy, vancho, valto, escala = b.evaluar(JS_VISTA_ESCALA)
+                cajas = [self.control(titulo, nombre, "input")["caja"]
+                         for nombre in (caja, resultado)]
+                ahora = self.en_la_pagina(self.ventana(titulo)["caja"])
+                visto.update(vista=[ox, oy, vancho, valto], cajas=cajas, ventana=ahora)
+                return valto * escala < 0.7 * b.telefono[1] and all(
+                    cx >= ox - 1 and cy >= oy - 1 and cx + cw <= ox + vancho + 1 and
+                    cy + ch <= oy + valto + 1 for cx, cy, cw, ch in cajas) and all(
+                    abs(a - c) <= 1 for a, c in zip(lugar[:2], ahora[:2]))
+            esperar(a_la_vista, lambda: f"con el teclado abierto en {b.telefono}, {caja!r} y "
+                                        f"{resultado!r} no están a la vista o la ventana se movió "
+                                        f"de {lugar}: {visto}")
+            self.reemplazar(titulo, caja, texto)
+            self.esperar_texto(titulo, resultado, esperado, "con el teclado abierto: ")
+        finally:
+            self.teclado(False)
+        self.medir(titulo)
+        self.esperar_texto(titulo, caja, texto, "tras cerrar el teclado: ")
+        return visto["vista"][3]
 
     # Replacing a figure empties the box on the way: a refusal of its own.
     vacia_antes = True
@@ -579,9 +713,14 @@ class PaginaTelefono(Pagina):
         """The phone's whole screen, as its user sees it."""
         self.b.captura(ruta)
 
-    def retratar_para_docs(self, ruta, destino):
-        """The whole screen at 2 pixels to each of the screen's 360."""
-        self.b.captura(destino, ancho_salida=2 * 360)
+    def retratar_para_docs(self, destino):
+        """What the screen shows, at 2 pixels to each of its CSS pixels."""
+        ox, oy, ancho, alto, escala = self.b.evaluar(JS_VISTA_ESCALA)
+        x, y = self.b.evaluar("[scrollX, scrollY]")
+        r = self.b("Page.captureScreenshot", format="png", clip=dict(
+            x=x + ox, y=y + oy, width=ancho, height=alto, scale=2 * escala / self.b.telefono[2]))
+        with open(destino, "wb") as f:
+            f.write(base64.b64decode(r["data"]))
 
 
 class Escenario(Recorrido):
@@ -910,7 +1049,8 @@ class Escenario(Recorrido):
 
     def al_abrir(self, titulo):
         n = self.p.num
-        self.comprobar_sobre_el_lanzador(self.principal, self.p.ventana(titulo))
+        # Both as they lie now: a phone's view of the page may have moved with its scale.
+        self.comprobar_sobre_el_lanzador(self.p.ventana(T_PRINCIPAL), self.p.ventana(titulo))
         if titulo == T_CORRIENTES:
             self.recorrer_foco(T_CORRIENTES, [
                 ("textbox", "Tensión (V)", "220"), ("textbox", "Intensidad (A)", n("9.1")),
@@ -976,36 +1116,149 @@ class Escenario(Recorrido):
             raise Fallo(f"con la lista enfocada, la entrada de texto pide el teclado {modo!r}")
         self.ok("un toque abre la lista y otro elige una entrada, sin teclado en pantalla")
 
+    # Common Android phones, upright, as their screens and pixel ratios give them.
+    TELEFONOS = ((360, 640, 3), (390, 844, 3), (412, 915, 2.625))
+
     def comprobar_giro(self):
-        """The phone turned with a calculator open, and the other common screens: every window
-        stays whole."""
+        """The phone turned with a calculator open, Back, the gestures, and every common
+        screen upright and turned: the window in front fills the screen, the keyboard never
+        covers the box being typed into."""
         b, p, n = self.b, self.p, self.p.num
         ancho, alto, proporcion = b.telefono
         p.esperar_ventana(T_PRINCIPAL, plazo=60)
         p.pulsar(T_PRINCIPAL, B_SECCIONES)
         p.esperar_ventana(T_SECCIONES)
+        escalas = []
         for pantalla in ((alto, ancho, proporcion), (ancho, alto, proporcion)):
             b.pantalla(*pantalla)
-            p.entera(T_SECCIONES)
-            p.entera(T_PRINCIPAL)
+            escalas.append(p.medir(T_SECCIONES)[0])
         p.reemplazar(T_SECCIONES, "Caída (V)", "7")
         p.esperar_texto(T_SECCIONES, "Sección (mm²)", n("1.4"), "tras girar el teléfono: ")
-        self.ok(f"girado con {T_SECCIONES!r} abierta, las dos ventanas siguen enteras y "
-                "responden")
-        for pantalla in ((390, 844, 3), (844, 390, 3), (360, 640, 2), (640, 360, 2)):
-            b.pantalla(*pantalla)
-            b.abrir(self.url)
-            p.esperar_ventana(T_PRINCIPAL, plazo=60)
-            p.pulsar(T_PRINCIPAL, B_CORRIENTES)
-            p.esperar_ventana(T_CORRIENTES)
-            p.esperar_texto(T_CORRIENTES, "Intensidad (A)", n("9.1"))
-            p.pulsar(T_CORRIENTES, B_CERRAR)
-            p.esperar_oculta(T_CORRIENTES)
+        self.ok(f"girado con {T_SECCIONES!r} abierta, la llena entera (×{escalas[0]:.2f} "
+                f"tumbado, ×{escalas[1]:.2f} de pie) y responde")
+        self.comprobar_atras()
+        self.comprobar_gestos()
+        self.comprobar_giro_escribiendo()
+        for telefono in self.TELEFONOS:
+            for pantalla in (telefono, (telefono[1], telefono[0], telefono[2])):
+                self.comprobar_pantalla(pantalla)
+        b.pantalla(ancho, alto, proporcion)
+
+    def comprobar_pantalla(self, pantalla):
+        """One screen: each window in front measured, each calculator typed into with the
+        keyboard open; on the 390 × 844 phone upright, the pictures for the README."""
+        b, p, n = self.b, self.p, self.p.num
+        b.pantalla(*pantalla)
+        b.abrir(self.url)
+        p.esperar_ventana(T_PRINCIPAL, plazo=60)
+        docs = self.p.docs if pantalla == (390, 844, 3) else None
+        medidas = {}
+        medidas[T_PRINCIPAL] = p.medir(T_PRINCIPAL)
+        if docs:
+            p.retratar_para_docs(os.path.join(docs, "web-telefono-principal.png"))
+        p.pulsar(T_PRINCIPAL, B_CORRIENTES)
+        p.esperar_texto(T_CORRIENTES, "Intensidad (A)", n("9.1"))
+        medidas[T_CORRIENTES] = p.medir(T_CORRIENTES)
+        if docs:
+            p.retratar_para_docs(os.path.join(docs, "web-telefono-corrientes.png"))
+        libre = p.con_teclado(T_CORRIENTES, "Potencia (W)", "Intensidad (A)", "4400", n("20.0"))
+        p.pulsar(T_CORRIENTES, B_CERRAR)
+        p.esperar_oculta(T_CORRIENTES)
+        p.medir(T_PRINCIPAL)
+        p.pulsar(T_PRINCIPAL, B_SECCIONES)
+        p.esperar_texto(T_SECCIONES, "Sección (mm²)", n("1.62"))
+        medidas[T_SECCIONES] = p.medir(T_SECCIONES)
+        p.con_teclado(T_SECCIONES, "Caída (V)", "Sección (mm²)", "7", n("1.4"))
+        if docs:
+            p.retratar_para_docs(os.path.join(docs, "web-telefono-secciones.png"))
+        texto = "; ".join(
+            f"{t.split()[-1]} ×{e:.2f}" + (f", cajas {a:.1f} px cada {s:.1f}" if a else "") +
+            f", rótulos {letra:.1f} px" for t, (e, a, s, letra) in medidas.items())
+        self.ok(f"en {pantalla[0]}×{pantalla[1]} a {pantalla[2]}x: {texto}; con el teclado "
+                f"abierto ({libre:.0f} px de página a la vista) la caja y su resultado se ven")
+
+    def comprobar_atras(self):
+        """Back (through the page's history, as a phone's Back button or gesture) with a
+        calculator open does what its "Cerrar" does, on the same page; a calculator closed in
+        the program leaves no entry of its own in the history."""
+        b, p, n = self.b, self.p, self.p.num
+        historia = b("Page.getNavigationHistory")
+        b.evaluar("window.mismaPagina = true")
+        p.reemplazar(T_SECCIONES, "Caída (V)", "8")
+        p.esperar_texto(T_SECCIONES, "Sección (mm²)", n("1.2"))
+        abierta = b("Page.getNavigationHistory")
+        if abierta["currentIndex"] != historia["currentIndex"]:
+            raise Fallo("con la calculadora abierta desde antes, la historia cambió")
+        atras = abierta["entries"][abierta["currentIndex"] - 1]
+        b("Page.navigateToHistoryEntry", entryId=atras["id"])
+        p.esperar_oculta(T_SECCIONES)
+        p.medir(T_PRINCIPAL)
+        if not b.evaluar("window.mismaPagina === true"):
+            raise Fallo(f"Atrás con {T_SECCIONES!r} abierta dejó la página")
+        p.pulsar(T_PRINCIPAL, B_SECCIONES)
+        p.esperar_texto(T_SECCIONES, "Caída (V)", "8", "tras Atrás y abrirla de nuevo: ")
+        # Its "Cerrar" pressed in the program, the close box, and Back again.
+        antes = b("Page.getNavigationHistory")["currentIndex"]
+        for cerrar in (lambda: p.pulsar(T_SECCIONES, B_CERRAR),
+                       lambda: p.cerrar_con_caja(T_SECCIONES)):
+            cerrar()
+            p.esperar_oculta(T_SECCIONES)
+            esperar(lambda: b("Page.getNavigationHistory")["currentIndex"] == antes - 1,
+                    "la calculadora cerrada deja su entrada en la historia")
             p.pulsar(T_PRINCIPAL, B_SECCIONES)
             p.esperar_ventana(T_SECCIONES)
-            self.ok(f"en {pantalla[0]}×{pantalla[1]} a {pantalla[2]}x, las ventanas caben enteras "
-                    "y un toque las abre")
+            esperar(lambda: b("Page.getNavigationHistory")["currentIndex"] == antes,
+                    "la calculadora abierta no pone su entrada en la historia")
+        if not b.evaluar("window.mismaPagina === true"):
+            raise Fallo("cerrar y abrir la calculadora dejó la página")
+        self.ok(f"Atrás con {T_SECCIONES!r} abierta la cierra como {B_CERRAR!r}, sin dejar la "
+                f"página, y conserva sus valores; cerrada en el programa no deja entrada en la "
+                f"historia")
+
+    def comprobar_gestos(self):
+        """A swipe down or across anywhere (over the page's background and over the window)
+        neither reloads nor moves the page, a double tap does not zoom it."""
+        b, p = self.b, self.p
+        b.evaluar("window.mismaPagina = true")
+        v = p.medir(T_SECCIONES)
+        antes = (b.evaluar(JS_VISTA_ESCALA), p.en_la_pagina(p.ventana(T_SECCIONES)["caja"]))
+        ox, oy, ancho, alto, escala = antes[0]
+        x, y, w, h = p.ventana(T_SECCIONES)["caja"]
+        # Points of the screen (CSS pixels of its view): beside the window, and on it.
+        puntos = [(ancho / 2, (y - oy) / 2), (x - ox + w / 2, y - oy + h / 2)]
+        for px, py in puntos:
+            for dx, dy in ((0, alto / 3), (ancho / 3, 0), (0, -alto / 3)):
+                b("Input.synthesizeScrollGesture", x=px, y=max(1, py), xDistance=dx,
+                  yDistance=dy, gestureSourceType="touch", speed=2000)
+            b("Input.synthesizeTapGesture", x=px, y=max(1, py), tapCount=2,
+              gestureSourceType="touch")
+        ahora = (b.evaluar(JS_VISTA_ESCALA), p.en_la_pagina(p.ventana(T_SECCIONES)["caja"]))
+        if not b.evaluar("window.mismaPagina === true"):
+            raise Fallo("un gesto volvió a cargar la página")
+        if any(abs(a - c) > 1 for a, c in zip(antes[0] + antes[1], ahora[0] + ahora[1])):
+            raise Fallo(f"los gestos movieron la página: vista y ventana {antes} → {ahora}")
+        p.medir(T_SECCIONES)
+        self.ok(f"deslizar y tocar dos veces no recargan, mueven ni amplían la página "
+                f"(×{v[0]:.2f})")
+
+    def comprobar_giro_escribiendo(self):
+        """The phone turned while typing, the keyboard open: the window in front fills the
+        turned screen and the figure typed is kept."""
+        b, p, n = self.b, self.p, self.p.num
+        ancho, alto, proporcion = b.telefono
+        p.reemplazar(T_SECCIONES, "Caída (V)", "5")
+        esperar(lambda: b.evaluar(JS_CAJA_ENFOCADA) == "Caída (V)",
+                "un toque en la caída no le da el foco")
+        p.teclado(True)
+        b.escribir("1")
+        b.pantalla(alto, ancho, proporcion)
+        b.escribir("2")
+        p.medir(T_SECCIONES)
         b.pantalla(ancho, alto, proporcion)
+        p.medir(T_SECCIONES)
+        p.esperar_texto(T_SECCIONES, "Caída (V)", "512", "girado mientras se escribe: ")
+        self.ok(f"girado mientras se escribe, {T_SECCIONES!r} sigue entera y la cifra se "
+                "conserva")
 
     def al_teclear_letra(self):
         return self.b.evaluar("window.pitidos")
