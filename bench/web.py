@@ -14,8 +14,9 @@ its files (build-web/bench). N runs of each (5 by default), each in a new browse
   (Lighthouse's slow 4G as DevTools applies it: 562.5 ms per request, 1.47 Mbit/s down), the
   files served compressed as a host would (brotli where the browser asks for it, else gzip);
 - the same on a later start: the program with the network cut (its service worker serves it),
-  the floor, which cannot start without a network, from the browser's cache; both on a
-  desktop's screen and on a phone's (360 × 640 at pixel ratio 3);
+  and with a server that takes each request and never answers (one bar of signal), the floor,
+  which cannot start without a network, from the browser's cache; both on a desktop's screen
+  and on a phone's (360 × 640 at pixel ratio 3);
 - keystroke → answer: a digit handed to the power box as the browser hands typed text to the
   program, until the current box holds the new figure, and until the next frame.
 """
@@ -95,6 +96,8 @@ class Servidor(http.server.ThreadingHTTPServer):
                     self.ficheros[clave] = variantes
         self.codificaciones = set()
         self.cortado = False
+        self.colgado = False
+        self.soltar = threading.Event()
         super().__init__(("127.0.0.1", puerto), Manejador)
         self.url = f"http://127.0.0.1:{self.server_address[1]}/"
         threading.Thread(target=self.serve_forever, daemon=True).start()
@@ -108,6 +111,11 @@ class Manejador(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         if self.server.cortado:
             # The network cut: the connection closes with no answer.
+            self.close_connection = True
+            return
+        if self.server.colgado:
+            # One bar of signal: connected, and the answer held until the measurement ends.
+            self.server.soltar.wait()
             self.close_connection = True
             return
         ruta = self.path.split("?", 1)[0]
@@ -151,7 +159,7 @@ def pintado(b, url, antes=None):
 
 
 def medir(registro, servidor, url, suelo_url, n, telefono=None):
-    primeras, suelo_primeras, despues, suelo_despues = [], [], [], []
+    primeras, suelo_primeras, despues, suelo_despues, colgado = [], [], [], [], []
     for i in range(n):
         for propio in (True, False):
             b = Chromium("es-ES", registro)
@@ -173,13 +181,21 @@ def medir(registro, servidor, url, suelo_url, n, telefono=None):
                         despues.append(pintado(b, url))
                     finally:
                         servidor.cortado = False
+                    servidor.soltar.clear()
+                    servidor.colgado = True
+                    try:
+                        colgado.append(pintado(b, url))
+                    finally:
+                        servidor.colgado = False
+                        servidor.soltar.set()
                 else:
                     suelo_despues.append(pintado(b, suelo_url))
             finally:
                 b.terminar()
-        print(f"  vez {i + 1}: programa {primeras[-1]:.0f} ms / {despues[-1]:.0f} ms sin red; "
-              f"suelo {suelo_primeras[-1]:.0f} ms / {suelo_despues[-1]:.0f} ms", flush=True)
-    return primeras, suelo_primeras, despues, suelo_despues
+        print(f"  vez {i + 1}: programa {primeras[-1]:.0f} ms / {despues[-1]:.0f} ms sin red / "
+              f"{colgado[-1]:.0f} ms con el servidor colgado; suelo {suelo_primeras[-1]:.0f} ms "
+              f"/ {suelo_despues[-1]:.0f} ms", flush=True)
+    return primeras, suelo_primeras, despues, suelo_despues, colgado
 
 
 def teclas(registro, url, n=200):
@@ -246,12 +262,14 @@ def main():
     for pantalla, telefono in (("pantalla de escritorio", None),
                                ("teléfono de 360 × 640 a 3 píxeles por punto", (360, 640, 3))):
         print(f"== arranque, {pantalla}, {n} veces de cada")
-        primeras, suelo_primeras, despues, suelo_despues = medir(registro, servidor, url,
-                                                                 suelo_url, n, telefono)
+        primeras, suelo_primeras, despues, suelo_despues, colgado = medir(
+            registro, servidor, url, suelo_url, n, telefono)
         print(f"  primera visita por 4G: programa {med(primeras):.0f} ms, suelo "
               f"{med(suelo_primeras):.0f} ms, {med(primeras) / med(suelo_primeras):.3f}x")
         print(f"  arranque posterior: programa sin red {med(despues):.0f} ms, suelo desde la "
               f"caché {med(suelo_despues):.0f} ms, {med(despues) / med(suelo_despues):.3f}x")
+        print(f"  arranque posterior con un servidor que no contesta: programa "
+              f"{med(colgado):.0f} ms (máximo {max(colgado):.0f} ms)")
     print(f"  codificaciones servidas: {sorted(servidor.codificaciones)}")
 
     respuesta, cuadro, fallos = teclas(registro, url)
