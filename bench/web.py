@@ -16,8 +16,9 @@ profile:
   (Lighthouse's slow 4G as DevTools applies it: 562.5 ms per request, 1.47 Mbit/s down), the
   files served compressed (brotli where the browser asks for it, else gzip);
 - the same on a later start: the program with the server stopped (its service worker serves
-  it), the floor, which cannot start without a network, from the browser's cache; both on a
-  desktop's screen and on a phone's (360 × 640 at pixel ratio 3);
+  it), and with a server that takes each request and never answers (one bar of signal), the
+  floor, which cannot start without a network, from the browser's cache; both on a desktop's
+  screen and on a phone's (360 × 640 at pixel ratio 3);
 - keystroke → answer: a digit handed to the power box as the browser hands typed text to the
   program, until the current box holds the new figure, and until the next frame.
 """
@@ -33,7 +34,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "acceptance"))
 from escritorio import esperar  # noqa: E402
 from navegador import JS_VENTANA, Chromium  # noqa: E402
-from web import Servidor  # noqa: E402
+from web import Retenedor, Servidor  # noqa: E402
 
 COMPRIMIBLES = (".html", ".js", ".wasm", ".css", ".webmanifest", ".json", ".svg")
 # Lighthouse's slow 4G, as DevTools throttling applies it (its adjustment factors included).
@@ -105,7 +106,7 @@ def pintado(b, url, antes=None):
 
 
 def medir(registro, servidor, url, suelo_url, n, telefono=None):
-    primeras, suelo_primeras, despues, suelo_despues = [], [], [], []
+    primeras, suelo_primeras, despues, suelo_despues, colgado = [], [], [], [], []
     for i in range(n):
         for propio in (True, False):
             b = Chromium("es-ES", registro)
@@ -125,15 +126,22 @@ def medir(registro, servidor, url, suelo_url, n, telefono=None):
                     servidor.parar()
                     try:
                         despues.append(pintado(b, url))
+                        # Connected, and each request held for good.
+                        reten = Retenedor(url, servidor.carpeta)
+                        try:
+                            colgado.append(pintado(b, url))
+                        finally:
+                            reten.parar()
                     finally:
                         servidor.empezar()
                 else:
                     suelo_despues.append(pintado(b, suelo_url))
             finally:
                 b.terminar()
-        print(f"  vez {i + 1}: programa {primeras[-1]:.0f} ms / {despues[-1]:.0f} ms sin red; "
-              f"suelo {suelo_primeras[-1]:.0f} ms / {suelo_despues[-1]:.0f} ms", flush=True)
-    return primeras, suelo_primeras, despues, suelo_despues
+        print(f"  vez {i + 1}: programa {primeras[-1]:.0f} ms / {despues[-1]:.0f} ms sin red / "
+              f"{colgado[-1]:.0f} ms con el servidor colgado; suelo {suelo_primeras[-1]:.0f} ms "
+              f"/ {suelo_despues[-1]:.0f} ms", flush=True)
+    return primeras, suelo_primeras, despues, suelo_despues, colgado
 
 
 def teclas(registro, url, n=200):
@@ -204,12 +212,14 @@ def medir_todo(registro, sitio, suelo, servidor, servidor_suelo, n):
     for pantalla, telefono in (("pantalla de escritorio", None),
                                ("teléfono de 360 × 640 a 3 píxeles por punto", (360, 640, 3))):
         print(f"== arranque, {pantalla}, {n} veces de cada")
-        primeras, suelo_primeras, despues, suelo_despues = medir(registro, servidor, url,
-                                                                 suelo_url, n, telefono)
+        primeras, suelo_primeras, despues, suelo_despues, colgado = medir(
+            registro, servidor, url, suelo_url, n, telefono)
         print(f"  primera visita por 4G: programa {med(primeras):.0f} ms, suelo "
               f"{med(suelo_primeras):.0f} ms, {med(primeras) / med(suelo_primeras):.3f}x")
         print(f"  arranque posterior: programa sin red {med(despues):.0f} ms, suelo desde la "
               f"caché {med(suelo_despues):.0f} ms, {med(despues) / med(suelo_despues):.3f}x")
+        print(f"  arranque posterior con un servidor que no contesta: programa "
+              f"{med(colgado):.0f} ms (máximo {max(colgado):.0f} ms)")
 
     respuesta, cuadro, fallos = teclas(registro, url)
     respuesta.sort()

@@ -9,12 +9,13 @@
     const reabrir = document.getElementById("reabrir");
     const nota = document.getElementById("nota");
     reabrir.addEventListener("click", () => location.reload());
-    document.getElementById("nota-aceptar").addEventListener("click", () => { nota.hidden = true; });
 
     // The program gone, never a frozen window: its screen leaves the page, and the notice
     // takes its place.
     const avisar = (texto, boton) => {
         pantalla.remove();
+        nota.hidden = true;
+        document.getElementById("carga").hidden = true;
         mensaje.textContent = texto;
         reabrir.textContent = boton;
         reabrir.hidden = false;
@@ -23,15 +24,6 @@
     };
     const sinDescarga =
         "No se pudo descargar el programa. Compruebe la conexión y vuelva a intentarlo.";
-    if (typeof WebAssembly !== "object" || typeof qtLoad !== "function" ||
-        typeof quorvel_entry !== "function") {
-        avisar(typeof WebAssembly !== "object"
-                   ? "Este navegador no puede ejecutar Quorvel eléctricos: no admite " +
-                         "WebAssembly. Ábralo con la versión actual de su navegador."
-                   : sinDescarga,
-               "Volver a intentarlo");
-        return;
-    }
 
     // The windows keep their desktop size: where the screen is smaller (a phone), the page is
     // shown scaled as one, as a phone shows a page made for a desktop, so that every window is
@@ -205,7 +197,7 @@
 
     // Back with a calculator open does what its "Cerrar" does: the page's history holds one
     // entry of its own while a calculator is open, and none once it is closed, however.
-    let programa = null, entradaPropia = false, volviendo = false;
+    let modulo = null, entradaPropia = false, volviendo = false;
     const historial = () => {
         if (volviendo)
             return;
@@ -224,13 +216,13 @@
             volviendo = false;
         } else if (entradaPropia) {
             entradaPropia = false;
-            programa?.quorvelAtras?.();
+            modulo?.quorvelAtras?.();
         }
         historial();
     });
 
     const empezarTactil = instancia => {
-        programa = instancia;
+        modulo = instancia;
         const raiz = document.getElementById("qt-shadow-container")?.shadowRoot;
         const cambio = () => {
             ajustarTactil();
@@ -249,7 +241,7 @@
                 redibujo = requestAnimationFrame(() => {
                     redibujo = 0;
                     escalaQt = window.visualViewport.scale;
-                    programa?.quorvelRedibujar?.();
+                    modulo?.quorvelRedibujar?.();
                 });
         });
         window.addEventListener("resize", ajustarTactil);
@@ -257,48 +249,352 @@
     };
     // ---- End of the touch screen's part.
 
-    // After the first visit the release starts without a network; where the browser keeps
-    // nothing (private browsing, storage full), the program still runs, and the user is told.
-    const sinGuardar = () => {
-        document.getElementById("nota-texto").textContent =
-            "Quorvel eléctricos no se podrá abrir sin conexión: este navegador no ha podido " +
-            "guardarlo (en navegación privada, o con el almacenamiento lleno, no se guarda).";
-        nota.hidden = false;
+    // ---- Notes at the page's foot (a new release, installing, keeping it on the device).
+    // One at a time, by importance; never while a calculator is open (the launcher is then
+    // blocked), and back once it closes; a note answered or dismissed does not come back in
+    // that visit. The page remembers in the browser (localStorage) only which invitations
+    // were declined, for 30 days, so as not to repeat them at every opening; the program
+    // itself stores nothing.
+    const notas = (() => {
+        const pendientes = [];
+        const hechas = new Set();
+        let enMarcha = false;
+        const texto = document.getElementById("nota-texto");
+        const botones = document.getElementById("nota-botones");
+        const RECORDADAS = "quorvel-notas-descartadas", DIAS = 30;
+        const recordadas = () => {
+            try {
+                return JSON.parse(localStorage.getItem(RECORDADAS)) || {};
+            } catch {
+                return {};  // no storage (private browsing): nothing remembered
+            }
+        };
+        const recordar = clave => {
+            try {
+                localStorage.setItem(RECORDADAS, JSON.stringify({ ...recordadas(), [clave]: Date.now() }));
+            } catch { /* nothing remembered */ }
+        };
+        const calculadoraAbierta = () => !!document.getElementById("qt-shadow-container")
+            ?.shadowRoot?.querySelector(".qt-window.blocked");
+        const mostrar = () => {
+            const actual = pendientes[0];
+            if (!actual || !enMarcha || !pantalla.isConnected || calculadoraAbierta()) {
+                nota.hidden = true;
+                return;
+            }
+            if (nota.dataset.clave !== actual.clave) {
+                nota.dataset.clave = actual.clave;
+                texto.textContent = actual.texto;
+                botones.replaceChildren(...actual.botones.map(([nombre, accion]) => {
+                    const boton = document.createElement("button");
+                    boton.type = "button";
+                    boton.textContent = nombre;
+                    boton.addEventListener("click", () => {
+                        // An action that cannot be done now (a calculator opened meanwhile)
+                        // leaves the note as it is.
+                        if (accion && accion() === false)
+                            return;
+                        if (!accion && actual.recordar)
+                            recordar(actual.clave);
+                        quitar(actual.clave);
+                    });
+                    return boton;
+                }));
+            }
+            nota.hidden = false;
+        };
+        const quitar = clave => {
+            hechas.add(clave);
+            const i = pendientes.findIndex(n => n.clave === clave);
+            if (i >= 0)
+                pendientes.splice(i, 1);
+            if (nota.dataset.clave === clave)
+                delete nota.dataset.clave;
+            mostrar();
+        };
+        // A note: clave, importancia (lower first), texto, botones ([name, action or null
+        // to dismiss]), recordar (a dismissal is remembered).
+        const poner = n => {
+            const vez = recordadas()[n.clave];
+            if (hechas.has(n.clave) || pendientes.some(p => p.clave === n.clave) ||
+                (n.recordar && vez && Date.now() - vez < DIAS * 86400000))
+                return;
+            pendientes.push(n);
+            pendientes.sort((a, b) => a.importancia - b.importancia);
+            mostrar();
+        };
+        // Once the program is on the page: notes from then on, following its calculators.
+        const empezar = () => {
+            const raiz = document.getElementById("qt-shadow-container")?.shadowRoot;
+            if (raiz)
+                new MutationObserver(mostrar).observe(raiz, {
+                    subtree: true, childList: true, attributes: true, attributeFilter: ["class"] });
+            enMarcha = true;
+            mostrar();
+        };
+        return { poner, quitar, empezar, calculadoraAbierta };
+    })();
+
+    // ---- The release kept in the browser: the start from it, a new one, keeping it.
+    const trabajador = "serviceWorker" in navigator && window.isSecureContext
+        ? navigator.serviceWorker : null;
+    const iOS = /iPhone|iPad|iPod/.test(navigator.userAgent) ||
+        (/Macintosh/.test(navigator.userAgent) && navigator.maxTouchPoints > 1);
+    const instalada = navigator.standalone === true ||
+        matchMedia("(display-mode: standalone)").matches;
+
+    // Where the browser keeps nothing (private browsing, storage full), the program still
+    // runs, and the user is told.
+    const sinGuardar = () => notas.poner({
+        clave: "sin-guardar", importancia: 0, botones: [["Entendido", null]],
+        texto: "Quorvel eléctricos no se podrá abrir sin conexión: este navegador no ha podido " +
+               "guardarlo (en navegación privada, o con el almacenamiento lleno, no se guarda)." });
+
+    // A new release kept whole: offered, and started only where no calculator is open (the
+    // program starts again, as at an opening); declined, the browser starts it at the next
+    // opening (once no page of the old release is open).
+    const activar = registro => {
+        if (!registro.waiting)
+            return true;  // gone meanwhile: nothing to start
+        if (notas.calculadoraAbierta())
+            return false;
+        trabajador.addEventListener("controllerchange", () => location.reload(), { once: true });
+        registro.waiting.postMessage("activar");
+        return true;
+    };
+    const ofrecer = registro => notas.poner({
+        clave: "version", importancia: 1, texto: "Hay una versión nueva de Quorvel eléctricos.",
+        botones: [["Abrir la versión nueva", () => activar(registro)], ["Ahora no", null]] });
+
+    // The release is kept: ask the browser to keep it for good where that asks nothing of the
+    // user (Chromium decides by itself, Safari too); Firefox asks the user, so there only
+    // from the button of a note. On an iPhone or iPad, where only a web app on the home
+    // screen keeps its files past seven days without a visit, how to put it there.
+    let guardadoYa = false;
+    const guardado = () => {
+        if (guardadoYa)
+            return;
+        guardadoYa = true;
+        const almacen = navigator.storage;
+        if (almacen?.persist && almacen.persisted)
+            almacen.persisted().then(ya => {
+                if (ya)
+                    return;
+                if (!/Firefox\//.test(navigator.userAgent))
+                    return almacen.persist();
+                notas.poner({
+                    clave: "conservar", importancia: 3, recordar: true,
+                    texto: "Este navegador puede borrar Quorvel eléctricos si le falta espacio, " +
+                           "y entonces no se abriría sin conexión.",
+                    botones: [["Conservarlo", () => { almacen.persist().catch(() => {}); }],
+                              ["Ahora no", null]] });
+            }).catch(() => {});  // refused: the release stays kept while the browser allows
+        if (iOS && !instalada)
+            notas.poner({
+                clave: "pantalla-de-inicio", importancia: 2, recordar: true,
+                botones: [["Entendido", null]],
+                texto: "Para que Quorvel eléctricos se abra siempre sin conexión, añádalo a la " +
+                       "pantalla de inicio: Compartir → «Añadir a pantalla de inicio». Si no, " +
+                       "este navegador lo borra tras siete días sin abrirlo." });
+    };
+
+    // Where the browser offers installation, a button for it (not on an iPhone or iPad,
+    // whose note says how).
+    window.addEventListener("beforeinstallprompt", evento => {
+        evento.preventDefault();
+        if (!iOS)
+            notas.poner({
+                clave: "instalar", importancia: 2, recordar: true,
+                texto: "Quorvel eléctricos se puede instalar en este dispositivo: se abre como " +
+                       "una aplicación, también sin conexión.",
+                botones: [["Instalar", () => { evento.prompt(); }], ["Ahora no", null]] });
+    });
+    window.addEventListener("appinstalled", () => notas.quitar("instalar"));
+
+    const atendidos = new WeakSet();
+    const atender = registro => {
+        if (!registro || atendidos.has(registro))
+            return;
+        atendidos.add(registro);
+        const habia = !!trabajador.controller;
+        const seguir = nuevo => nuevo?.addEventListener("statechange", () => {
+            if (nuevo.state === "redundant" && !registro.active)
+                sinGuardar();
+            else if (nuevo.state === "installed" && habia)
+                ofrecer(registro);
+        });
+        seguir(registro.installing);
+        registro.addEventListener("updatefound", () => seguir(registro.installing));
+        if (registro.waiting && habia)
+            ofrecer(registro);
+        // A new release looked for at each start from a kept release (browsers look at
+        // navigations too, but not always at once), in the background: a server that hangs
+        // holds only this. A page left open for long (an installed app brought back) looks
+        // again when shown, at most once an hour.
+        if (habia)
+            registro.update().catch(() => {});
+        let mirada = Date.now();
+        document.addEventListener("visibilitychange", () => {
+            if (document.visibilityState === "visible" && Date.now() - mirada > 3600000) {
+                mirada = Date.now();
+                registro.update().catch(() => {});
+            }
+        });
     };
     const guardar = () => {
-        if (!("serviceWorker" in navigator) || !window.isSecureContext)
+        if (!trabajador)
             return location.protocol === "https:" ? sinGuardar() : undefined;
-        navigator.serviceWorker.register("sw.js").then(registro => {
-            const nuevo = registro.installing;
-            nuevo?.addEventListener("statechange", () => {
-                if (nuevo.state === "redundant" && !registro.active)
-                    sinGuardar();
+        trabajador.ready.then(guardado);
+        // The registration as it is (register() waits behind the browser's own check for a
+        // new release, which a hanging server holds), and registered anew.
+        trabajador.getRegistration().then(atender, () => {});
+        trabajador.register("sw.js").then(atender, sinGuardar);
+    };
+
+    // ---- The program's download: its progress, and a stall said in Spanish. The program
+    // (quorvel.wasm) is nearly all a first visit downloads; its bytes are counted as they
+    // arrive, decompressed, against its real size written into the page at build time (a
+    // compressed transfer's length would not match). Where nothing arrives for 20 seconds
+    // the page says so and offers to try again, and goes on if bytes come back: a slow 4G
+    // link brings some every few milliseconds, and a phone's link that changes cell pauses
+    // for a few seconds, so 20 seconds of nothing means the connection or the server is
+    // gone; the browser itself would wait for ever.
+    const carga = document.getElementById("carga");
+    const progreso = document.getElementById("progreso");
+    const progresoTexto = document.getElementById("progreso-texto");
+    const SIN_NADA = 20000;
+    let llegada = performance.now(), parado = false, ciento = -1;
+    const seguirCarga = () => {
+        llegada = performance.now();
+        if (parado) {
+            parado = false;
+            mensaje.textContent = "Cargando el programa…";
+            reabrir.hidden = true;
+        }
+    };
+    const vigia = setInterval(() => {
+        if (cargado || !pantalla.isConnected)
+            return clearInterval(vigia);
+        if (!parado && performance.now() - llegada > SIN_NADA) {
+            parado = true;
+            mensaje.textContent = "La descarga del programa no avanza: no llega nada desde " +
+                                  "hace 20 segundos. Compruebe la conexión.";
+            reabrir.textContent = "Volver a intentarlo";
+            reabrir.hidden = false;
+        }
+    }, 1000);
+    const llegado = (recibidos, total) => {
+        seguirCarga();
+        if (!total)
+            return;
+        progreso.max = total;
+        progreso.value = Math.min(recibidos, total);
+        const ahora = Math.floor(100 * Math.min(recibidos, total) / total);
+        if (ahora !== ciento) {
+            ciento = ahora;
+            progresoTexto.textContent = `Descargando el programa: ${ahora} %`;
+        }
+    };
+    // The program compiled as it downloads. Where this page's release is not kept (a first
+    // visit), the program must be the one the page was made with: a host that has published
+    // a new page but not yet its program gets "No se pudo descargar el programa…", never a
+    // mix (what is kept was checked when it was kept).
+    const programa = () => {
+        const raiz = document.documentElement;
+        const total = Number(raiz.dataset.bytes) || 0;
+        const huella = raiz.dataset.programa;
+        const guardada = window.caches ? caches.has(`quorvel-${version}`).catch(() => false)
+                                       : Promise.resolve(false);
+        const descargar = comprobar => fetch(`quorvel.wasm?v=${version}`).then(respuesta => {
+            if (!respuesta.ok || !respuesta.body)
+                throw new Error(`quorvel.wasm: ${respuesta.status}`);
+            const streaming = typeof WebAssembly.compileStreaming === "function";
+            const [paraCompilar, paraContar] = streaming ? respuesta.body.tee()
+                                                         : [null, respuesta.body];
+            const compilado = streaming ? WebAssembly.compileStreaming(new Response(
+                paraCompilar, { headers: { "Content-Type": "application/wasm" } })) : null;
+            const trozos = [];
+            let recibidos = 0;
+            const lector = paraContar.getReader();
+            const leer = () => lector.read().then(({ done, value }) => {
+                if (done)
+                    return;
+                recibidos += value.length;
+                llegado(recibidos, total);
+                if (comprobar || !streaming)
+                    trozos.push(value);
+                return leer();
             });
-        }, sinGuardar);
+            const entero = leer().then(() => {
+                llegada = Infinity;  // all here: compiling is not a stall
+                if (!comprobar && streaming)
+                    return null;
+                const datos = new Uint8Array(recibidos);
+                let donde = 0;
+                for (const trozo of trozos) {
+                    datos.set(trozo, donde);
+                    donde += trozo.length;
+                }
+                if (!comprobar)
+                    return datos;
+                return crypto.subtle.digest("SHA-256", datos).then(suma => {
+                    const base64 = btoa(String.fromCharCode(...new Uint8Array(suma)));
+                    if (`sha256-${base64}` !== huella)
+                        throw new Error("quorvel.wasm no es el de esta versión");
+                    return datos;
+                });
+            });
+            return Promise.all([compilado, entero]).then(([modulo, datos]) =>
+                modulo || WebAssembly.compile(datos));
+        });
+        return guardada.then(ya => descargar(!ya && !!huella && !!window.crypto?.subtle));
     };
 
     let cargado = false;
-    qtLoad({
-        locateFile: fichero => `${fichero}?v=${version}`,
-        qt: {
-            entryFunction: quorvel_entry,
-            containerElements: [pantalla],
-            onLoaded: () => {
-                cargado = true;
-                aviso.hidden = true;
-                guardar();
+    const empezar = () => {
+        seguirCarga();
+        if (typeof WebAssembly !== "object" || typeof qtLoad !== "function" ||
+            typeof quorvel_entry !== "function") {
+            avisar(typeof WebAssembly !== "object"
+                       ? "Este navegador no puede ejecutar Quorvel eléctricos: no admite " +
+                             "WebAssembly. Ábralo con la versión actual de su navegador."
+                       : sinDescarga,
+                   "Volver a intentarlo");
+            return;
+        }
+        qtLoad({
+            locateFile: fichero => `${fichero}?v=${version}`,
+            qt: {
+                entryFunction: quorvel_entry,
+                containerElements: [pantalla],
+                module: programa(),
+                onLoaded: () => {
+                    cargado = true;
+                    aviso.hidden = true;
+                    carga.hidden = true;
+                    guardar();
+                },
+                onExit: salida => {
+                    if (!cargado)
+                        avisar(sinDescarga, "Volver a intentarlo");
+                    else if (salida.crashed)
+                        avisar("Quorvel eléctricos se ha detenido por un error.", "Abrir de nuevo");
+                    else
+                        avisar("Quorvel eléctricos se ha cerrado.", "Abrir de nuevo");
+                },
             },
-            onExit: salida => {
-                if (!cargado)
-                    avisar(sinDescarga, "Volver a intentarlo");
-                else if (salida.crashed)
-                    avisar("Quorvel eléctricos se ha detenido por un error.", "Abrir de nuevo");
-                else
-                    avisar("Quorvel eléctricos se ha cerrado.", "Abrir de nuevo");
-            },
-        },
-    }).then(instancia => tactil.matches ? empezarTactil(instancia) : empezarAjuste(), () => {
-        if (!cargado)
-            avisar(sinDescarga, "Volver a intentarlo");
-    });
+        }).then(instancia => {
+            if (tactil.matches)
+                empezarTactil(instancia);
+            else
+                empezarAjuste();
+            notas.empezar();
+        }, () => {
+            if (!cargado)
+                avisar(sinDescarga, "Volver a intentarlo");
+        });
+    };
+    // This script runs first, while the program's scripts still download; the program starts
+    // once they are all here (or failed their check).
+    document.addEventListener("DOMContentLoaded", empezar);
 })();

@@ -33,6 +33,8 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
+import urllib.parse
 
 from escritorio import PLAZO, RAIZ, Fallo, esperar, leer_bmp
 from escenario import Recorrido
@@ -42,6 +44,32 @@ from textos import (B_CERRAR, B_CORRIENTES, B_SECCIONES, CAIDA_SUPERADA, MSG_NO_
 
 CERRADO = "Quorvel eléctricos se ha cerrado."
 ABRIR_DE_NUEVO = "Abrir de nuevo"
+OFERTA = "Hay una versión nueva de Quorvel eléctricos."
+ABRIR_NUEVA = "Abrir la versión nueva"
+AHORA_NO = "Ahora no"
+INSTALAR = "Quorvel eléctricos se puede instalar en este dispositivo"
+# Seconds a slow server takes to answer: far longer than a start may take.
+RETRASO = 60
+AGENTE_IPHONE = ("Mozilla/5.0 (iPhone; CPU iPhone OS 18_5 like Mac OS X) AppleWebKit/605.1.15 "
+                 "(KHTML, like Gecko) Version/18.5 Mobile/15E148 Safari/604.1")
+
+# Each value the page's progress bar takes, from the page's start: [value, max, its text,
+# whether the launcher was on the page].
+JS_PROGRESO = """
+window.progresos = [];
+new MutationObserver(() => {
+    const barra = document.getElementById('progreso');
+    if (!barra || !barra.hasAttribute('value'))
+        return;
+    const ultimo = window.progresos[window.progresos.length - 1];
+    if (ultimo && ultimo[0] == barra.value)
+        return;
+    const raiz = document.querySelector('#qt-shadow-container');
+    window.progresos.push([barra.value, barra.max,
+                           document.getElementById('progreso-texto').textContent,
+                           !!(raiz && raiz.shadowRoot && raiz.shadowRoot.querySelector('.qt-window'))]);
+}).observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
+"""
 
 # Counts the tones the page starts: the beep of a refused key.
 JS_CONTAR_PITIDOS = """
@@ -159,14 +187,24 @@ class Servidor:
             texto = open(ruta, encoding="utf-8").read()
             if vieja is None:
                 vieja = texto.split('data-version="', 1)[1].split('"', 1)[0]
-            open(ruta, "w", encoding="utf-8").write(texto.replace(vieja, version))
-            # Compressed as the build does.
-            subprocess.run(["gzip", "-9", "-n", "-k", "-f", ruta], check=True)
-            subprocess.run(["brotli", "-q", "11", "-f", ruta], check=True)
+            self.escribir(nombre, texto.replace(vieja, version))
         if self.proceso is not None:
             self.parar()
             self.empezar()
         return vieja
+
+    def escribir(self, nombre, texto):
+        """A file of the served copy written anew, and compressed as the build does."""
+        ruta = os.path.join(self.carpeta, nombre)
+        open(ruta, "w", encoding="utf-8").write(texto)
+        subprocess.run(["gzip", "-9", "-n", "-k", "-f", ruta], check=True)
+        subprocess.run(["brotli", "-q", "11", "-f", ruta], check=True)
+
+    @property
+    def origen(self):
+        """The site's origin (scheme, host and port), whatever path it is served under."""
+        partes = urllib.parse.urlsplit(self.url)
+        return f"{partes.scheme}://{partes.netloc}"
 
     def terminar(self):
         self.parar()
@@ -322,6 +360,42 @@ class Servidor:
 
 
 PRCTL = ctypes.CDLL(None, use_errno=True).prctl  # PR_SET_PDEATHSIG is 1
+
+
+class Retenedor(http.server.ThreadingHTTPServer):
+    """One bar of signal, on the site's port while its server is stopped: the connection made
+    and each request taken, then held for `retraso` seconds before the site is served, or,
+    with None, never answered until the holder stops."""
+
+    def __init__(self, url, carpeta, retraso=None):
+        self.retraso = retraso
+        self.soltar = threading.Event()
+        self.retenidos = []  # the paths asked for
+        self.contestados = []  # the paths answered
+        super().__init__(("127.0.0.1", urllib.parse.urlsplit(url).port),
+                         functools.partial(Retenido, directory=carpeta))
+        threading.Thread(target=self.serve_forever, daemon=True).start()
+
+    def parar(self):
+        self.soltar.set()
+        self.shutdown()
+        self.server_close()
+
+
+class Retenido(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript"}
+
+    def do_GET(self):
+        self.server.retenidos.append(self.path)
+        if self.server.soltar.wait(self.server.retraso) or self.server.retraso is None:
+            self.close_connection = True  # stopped before answering: no answer at all
+            return
+        self.server.contestados.append(self.path)
+        super().do_GET()
+
+    def log_message(self, *args):
+        pass
 
 
 def centro(caja):
@@ -756,6 +830,8 @@ class Escenario(Recorrido):
             self.comprobar_sin_red()
             self.comprobar_nueva_version()
             self.comprobar_sin_guardar()
+            self.comprobar_progreso()
+            self.comprobar_nota_iphone()
             self.comprobar_origen()
         self.comprobar_sin_idioma()
         self.comprobar_descarga_fallida()
@@ -770,6 +846,17 @@ class Escenario(Recorrido):
         if manifiesto.get("errors"):
             raise Fallo(f"el manifiesto tiene errores: {manifiesto['errors']}")
         self.ok("el sitio se puede instalar como aplicación (sin errores de instalabilidad)")
+        # Where the browser offers it, the page does too, once, and quietly.
+        texto, botones = self.esperar_nota(INSTALAR, "el navegador ofrece instalarlo")
+        if botones != ["Instalar", AHORA_NO]:
+            raise Fallo(f"la nota de instalar tiene {botones}")
+        self.pulsar_nota(AHORA_NO)
+        esperar(lambda: self.nota() is None, f"{AHORA_NO!r} no quita la nota de instalar")
+        recordada = b.evaluar("Object.keys(JSON.parse(localStorage.getItem("
+                              "'quorvel-notas-descartadas') || '{}'))")
+        if recordada != ["instalar"]:
+            raise Fallo(f"descartada la nota de instalar, la página recuerda {recordada}")
+        self.ok(f"la página dice {texto!r} con {botones}; descartada, no vuelve")
 
     def esperar_guardado(self):
         """The release kept by the service worker, which serves the page."""
@@ -780,9 +867,12 @@ class Escenario(Recorrido):
             "el service worker no llega a servir la página", plazo=60)
 
     def comprobar_sin_red(self):
-        """After one visit the program starts, and works, with no network at all."""
+        """After one visit the program starts from what is kept, and works, with no network at
+        all, and as soon with a server that holds every request: one that never answers, and
+        one that answers only long after the launcher's wait."""
         b, p, n = self.b, self.p, self.p.num
         self.esperar_guardado()
+        version = self.version()
         self.servidor.parar()
         try:
             b.abrir(self.url)
@@ -795,30 +885,311 @@ class Escenario(Recorrido):
             self.servidor.empezar()
         self.ok(f"sin red, el programa arranca desde lo guardado: potencia 4400 → intensidad "
                 f"{n('20.0')}")
+        for que, retraso in (("un servidor que no contesta nunca", None),
+                             (f"un servidor que contesta a los {RETRASO} s", RETRASO)):
+            self.servidor.parar()
+            retenedor = Retenedor(self.url, self.servidor.carpeta, retraso)
+            try:
+                b.abrir(self.url)
+                # Within the usual wait, far shorter than the server's.
+                p.esperar_ventana(T_PRINCIPAL)
+                # The browser looks for a new release meanwhile, and the server holds it.
+                esperar(lambda: retenedor.retenidos, f"con {que}, el navegador no busca "
+                                                     "una versión nueva", plazo=60)
+                p.pulsar(T_PRINCIPAL, B_CORRIENTES)
+                p.esperar_ventana(T_CORRIENTES)
+                p.reemplazar(T_CORRIENTES, "Potencia (W)", "2200")
+                p.esperar_texto(T_CORRIENTES, "Intensidad (A)", n("10.0"), f"con {que}: ")
+                retenidos, contestados = list(retenedor.retenidos), list(retenedor.contestados)
+            finally:
+                retenedor.parar()
+                self.servidor.empezar()
+            if contestados or self.version() != version:
+                raise Fallo(f"con {que}, el servidor contestó {contestados} y la página es de "
+                            f"{self.version()}, se esperaba {version}")
+            self.ok(f"con {que}, el programa arranca desde lo guardado mientras el servidor "
+                    f"retiene {retenidos}, y funciona: potencia 2200 → intensidad {n('10.0')}")
+
+    def version(self):
+        return self.b.evaluar("document.documentElement.dataset.version")
+
+    def nota(self):
+        """The note at the page's foot, if shown: its text and its buttons."""
+        return self.b.evaluar(
+            "(() => { const n = document.getElementById('nota');"
+            " return n && !n.hidden && n.offsetParent !== null ?"
+            " [document.getElementById('nota-texto').textContent,"
+            "  [...n.querySelectorAll('button')].map(b => b.textContent)] : null; })()")
+
+    def esperar_nota(self, texto, que, plazo=60):
+        return esperar(lambda: (self.nota() or [""])[0].startswith(texto) and self.nota(),
+                       lambda: f"{que}: la página no dice {texto!r}; nota: {self.nota()}",
+                       plazo=plazo)
+
+    def pulsar_nota(self, boton):
+        caja = self.b.evaluar(
+            "(t => { const b = [...document.querySelectorAll('#nota button')]"
+            " .find(b => b.textContent == t); if (!b) return null;"
+            " const r = b.getBoundingClientRect(); return [r.left, r.top, r.width, r.height];"
+            f" }})({boton!r})")
+        if not caja:
+            raise Fallo(f"la nota no tiene el botón {boton!r}: {self.nota()}")
+        self.b.clic(*centro(caja))
+
+    def buscar_version_nueva(self):
+        """The browser's check for a new release, done now: 'guardada' (kept whole, waiting),
+        'fallida' (not kept), 'igual' (nothing new). Polled, since keeping one takes a
+        while."""
+        b = self.b
+        b.evaluar("""(() => {
+            window.busqueda = null;
+            navigator.serviceWorker.getRegistration().then(r => r.update().then(() => {
+                const w = r.installing;
+                if (!w)
+                    return window.busqueda = r.waiting ? 'guardada' : 'igual';
+                const mirar = () => {
+                    if (w.state == 'redundant') window.busqueda = 'fallida';
+                    else if (w.state == 'installed') window.busqueda = 'guardada';
+                };
+                w.addEventListener('statechange', mirar);
+                mirar();
+            })).catch(e => { window.busqueda = 'fallida: ' + e.message; });
+        })()""")
+        return esperar(lambda: b.evaluar("window.busqueda"), "la búsqueda de una versión "
+                       "nueva no termina", plazo=60)
+
+    def guardadas(self):
+        return self.b.evaluar("caches.keys()")
+
+    def publicar_a_medias(self, version):
+        """A release published in part: its page and worker, and beside them the old program
+        (a program whose digest is not the one they name). Gives back the undoing."""
+        carpeta = self.servidor.carpeta
+        self.servidor.publicar(version)
+        pagina = open(os.path.join(carpeta, "index.html"), encoding="utf-8").read()
+        buena = pagina.split('data-programa="', 1)[1].split('"', 1)[0]
+        mala = "sha256-" + "A" * 43 + "="
+
+        def cambiar(de, a):
+            for nombre in ("index.html", "sw.js"):
+                ruta = os.path.join(carpeta, nombre)
+                texto = open(ruta, encoding="utf-8").read()
+                if de not in texto:
+                    raise Fallo(f"{nombre} no nombra la huella del programa {de}")
+                self.servidor.escribir(nombre, texto.replace(de, a))
+        cambiar(buena, mala)
+        return lambda: cambiar(mala, buena)
 
     def comprobar_nueva_version(self):
-        """A new release published: one reload shows it, whole, and the old one is removed."""
-        b, p = self.b, self.p
-        nueva = "0123456789abcdef"
-        vieja = self.servidor.publicar(nueva)
-        b.evaluar("performance.clearResourceTimings()")
+        """A new release: looked for in the background while the kept one starts at once,
+        kept whole beside it, offered in Spanish only while no calculator is open, declined
+        and then started at the next opening, or accepted; never a mix of releases. A release
+        published in part, or one the storage has no room for, is not kept, and the kept one
+        goes on."""
+        b, p, n = self.b, self.p, self.p.num
+        origen = self.servidor.origen
+        vieja = self.version()
+
+        # Published in part: not kept, never offered; on a first visit, said in Spanish.
+        a_medias = "00000000000000a1"
+        deshacer = self.publicar_a_medias(a_medias)
         b.abrir(self.url)
         p.esperar_ventana(T_PRINCIPAL, plazo=60)
-        version = b.evaluar("document.documentElement.dataset.version")
-        pedidos = b.evaluar("performance.getEntriesByType('resource').map(e => e.name)")
-        ajenos = [u for u in pedidos if "?v=" in u and not u.endswith(f"?v={nueva}")]
-        if version != nueva or ajenos:
-            raise Fallo(f"tras publicar {nueva} y recargar, la página es de {version} y pidió "
-                        f"{ajenos}")
-        guardados = []
+        busqueda = self.buscar_version_nueva()
+        guardadas = self.guardadas()
+        if (busqueda == "guardada" or self.version() != vieja or
+                guardadas != [f"quorvel-{vieja}"]):
+            raise Fallo(f"con una versión publicada a medias, la búsqueda da {busqueda!r}, la "
+                        f"página es de {self.version()} y se guarda {guardadas}")
+        if (self.nota() or [""])[0] == OFERTA:
+            raise Fallo(f"con una versión publicada a medias, la página ofrece {self.nota()}")
+        self.ok(f"una versión publicada a medias (la página nueva, el programa viejo) no se "
+                f"guarda ni se ofrece: sigue la guardada, {vieja}")
+        b("Storage.clearDataForOrigin", origin=origen,
+          storageTypes="service_workers,cache_storage")
+        b("Network.clearBrowserCache")
+        b.abrir(self.url)
+        aviso = esperar(lambda: b.evaluar(
+            "(() => { const a = document.getElementById('aviso');"
+            " const r = document.getElementById('reabrir');"
+            " return a && !a.hidden && r && !r.hidden ?"
+            " document.getElementById('mensaje').textContent : null; })()"),
+            "en una primera visita a una versión publicada a medias, la página no dice nada",
+            plazo=60)
+        if not aviso.startswith("No se pudo descargar el programa"):
+            raise Fallo(f"en una primera visita a una versión publicada a medias la página "
+                        f"dice {aviso!r}")
+        self.ok(f"en una primera visita a una versión publicada a medias, la página dice "
+                f"{aviso!r}")
+        deshacer()
+        b("Network.clearBrowserCache")  # the page as the host has it now
+        b.abrir(self.url)
+        p.esperar_ventana(T_PRINCIPAL, plazo=60)
+        self.esperar_guardado()
 
-        def solo_la_nueva():
-            guardados[:] = b.evaluar("caches.keys()")
-            return guardados == [f"quorvel-{nueva}"]
-        esperar(solo_la_nueva, lambda: f"tras publicar {nueva}, el navegador guarda {guardados}",
+        # The storage full: the new release is not kept, the kept one goes on.
+        nueva = "0123456789abcdef"
+        self.servidor.publicar(nueva)
+        uso = b.evaluar("navigator.storage.estimate().then(e => e.usage)")
+        b("Storage.overrideQuotaForOrigin", origin=origen, quotaSize=uso + 1000000)
+        try:
+            b.abrir(self.url)
+            p.esperar_ventana(T_PRINCIPAL, plazo=60)
+            busqueda = self.buscar_version_nueva()
+            guardadas = self.guardadas()
+        finally:
+            b("Storage.overrideQuotaForOrigin", origin=origen)
+        cuota = []
+        esperar(lambda: cuota.append(b.evaluar("navigator.storage.estimate().then(e => e.quota)"))
+                or cuota[-1] > uso + 100000000,
+                lambda: f"la cuota no vuelve a ser la del navegador: {cuota[-1:]}")
+        if (busqueda == "guardada" or self.version() != a_medias or
+                guardadas != [f"quorvel-{a_medias}"]):
+            raise Fallo(f"con el almacenamiento lleno, la búsqueda da {busqueda!r}, la página "
+                        f"es de {self.version()} y se guarda {guardadas}")
+        self.ok(f"con el almacenamiento lleno, la versión nueva no se guarda y sigue la "
+                f"guardada, {a_medias}")
+
+        # Kept whole, offered; a calculator opened and half typed hides the offer and keeps
+        # its figures; declined, the next opening starts it.
+        b.abrir(self.url)
+        p.esperar_ventana(T_PRINCIPAL)
+        texto, botones = self.esperar_nota(OFERTA, "una versión nueva guardada")
+        if botones != [ABRIR_NUEVA, AHORA_NO] or self.version() != a_medias:
+            raise Fallo(f"la versión nueva se ofrece con {botones}, en la página de "
+                        f"{self.version()}")
+        self.ok(f"la página se abre desde lo guardado ({a_medias}) y, guardada la versión "
+                f"nueva entera, dice {texto!r} con {botones}")
+        p.pulsar(T_PRINCIPAL, B_CORRIENTES)
+        p.esperar_ventana(T_CORRIENTES)
+        p.reemplazar(T_CORRIENTES, "Potencia (W)", "44")
+        esperar(lambda: self.nota() is None, "con una calculadora abierta, la página sigue "
+                                             "ofreciendo la versión nueva")
+        p.esperar_texto(T_CORRIENTES, "Potencia (W)", "44")
+        p.pulsar(T_CORRIENTES, B_CERRAR)
+        p.esperar_oculta(T_CORRIENTES)
+        self.esperar_nota(OFERTA, "cerrada la calculadora", plazo=PLAZO)
+        if self.version() != a_medias:
+            raise Fallo(f"la página cambió a {self.version()} con una calculadora abierta")
+        self.ok(f"con una calculadora abierta y a medio escribir no se ofrece (ni se cambia) "
+                f"nada, y la cifra escrita sigue ahí; cerrada, se ofrece otra vez")
+        self.pulsar_nota(AHORA_NO)
+        esperar(lambda: self.nota() is None, f"{AHORA_NO!r} no quita la nota")
+        p.pulsar(T_PRINCIPAL, B_CORRIENTES)
+        p.esperar_texto(T_CORRIENTES, "Potencia (W)", "44", f"tras {AHORA_NO!r}: ")
+        # The page closed, and opened again (as often as it takes the browser to let the old
+        # release go: it does once no page of it is left).
+        def de_nuevo():
+            b.abrir("about:blank")
+            esperar(lambda: b.evaluar("location.href") == "about:blank", "about:blank no abre")
+            b.abrir(self.url)
+            p.esperar_ventana(T_PRINCIPAL, plazo=60)
+            return self.version() == nueva
+        esperar(de_nuevo, lambda: f"abierta de nuevo, la página sigue en {self.version()}, "
+                                  f"se esperaba {nueva}", plazo=60)
+        self.comprobar_version_entera(nueva, f"rechazada, la versión nueva ({nueva}) se abre "
+                                             "en la apertura siguiente")
+
+        # Accepted: the program starts again in the new release, at once.
+        otra = "fedcba9876543210"
+        self.servidor.publicar(otra)
+        b.abrir(self.url)
+        p.esperar_ventana(T_PRINCIPAL)
+        self.esperar_nota(OFERTA, "otra versión nueva guardada")
+        self.pulsar_nota(ABRIR_NUEVA)
+        self.comprobar_version_entera(otra, f"aceptada, la versión nueva ({otra}) se abre "
+                                            "al momento")
+
+    def comprobar_version_entera(self, version, que):
+        """The page, every file it asked for and all that is kept are of `version`; the
+        program works."""
+        b, p, n = self.b, self.p, self.p.num
+        esperar(lambda: self.version() == version and self.p.ventana(T_PRINCIPAL),
+                lambda: f"la página sigue en {self.version()}, se esperaba {version}",
+                plazo=60, errores=(Fallo,))  # the page may be going meanwhile
+        pedidos = b.evaluar("performance.getEntriesByType('resource').map(e => e.name)")
+        ajenos = [u for u in pedidos if "?v=" in u and not u.endswith(f"?v={version}")]
+        if ajenos:
+            raise Fallo(f"la página de {version} pidió {ajenos}")
+        guardadas = []
+
+        def solo_ella():
+            guardadas[:] = self.guardadas()
+            return guardadas == [f"quorvel-{version}"]
+        esperar(solo_ella, lambda: f"con {version} abierta, el navegador guarda {guardadas}",
                 plazo=60)
-        self.ok(f"una versión nueva publicada: una recarga la muestra entera ({vieja} → "
-                f"{nueva}), y solo ella queda guardada")
+        p.pulsar(T_PRINCIPAL, B_CORRIENTES)
+        p.esperar_ventana(T_CORRIENTES)
+        p.esperar_texto(T_CORRIENTES, "Intensidad (A)", n("9.1"), f"en {version}: ")
+        self.ok(f"{que}: entera, y solo ella queda guardada")
+
+    def comprobar_progreso(self):
+        """A first visit over a slow link: a progress bar of the program's download, read by
+        a screen reader as one, rising with its share in Spanish until the launcher shows."""
+        b, p = self.b, self.p
+        b("Storage.clearDataForOrigin", origin=self.servidor.origen,
+          storageTypes="service_workers,cache_storage")
+        b("Network.clearBrowserCache")
+        guion = b("Page.addScriptToEvaluateOnNewDocument", source=JS_PROGRESO)["identifier"]
+        # The program (12 MB as served here) in about ten seconds.
+        b("Network.emulateNetworkConditions", offline=False, latency=20,
+          downloadThroughput=1200000, uploadThroughput=-1)
+        try:
+            b.abrir(self.url)
+
+            def barra():
+                return next((x for x in b.arbol() or [] if x[0] == "progressbar"), None)
+            leida = esperar(barra, "el lector de pantalla no encuentra la barra de progreso",
+                            plazo=60)
+            p.esperar_ventana(T_PRINCIPAL, plazo=120)
+            vistos = b.evaluar("window.progresos")
+            oculta = b.evaluar("document.getElementById('aviso').hidden")
+        finally:
+            b("Network.emulateNetworkConditions", offline=False, latency=0,
+              downloadThroughput=-1, uploadThroughput=-1)
+            b("Page.removeScriptToEvaluateOnNewDocument", identifier=guion)
+        antes = [v for v in vistos if not v[3]]
+        subidas = sum(1 for a, c in zip(antes, antes[1:]) if c[0] > a[0])
+        textos = [v[2] for v in antes if v[2]]
+        if subidas < 2 or not all(t.startswith("Descargando el programa: ") and t.endswith(" %")
+                                  for t in textos) or not oculta:
+            raise Fallo(f"la barra de progreso: {antes[:3]}…{antes[-3:]}, {subidas} subidas "
+                        f"antes del lanzador; oculta después: {oculta}")
+        self.ok(f"en una primera visita lenta la barra sube {subidas} veces antes del lanzador "
+                f"({textos[0]!r} … {textos[-1]!r}), el lector de pantalla la lee como "
+                f"{leida[0]} {leida[1]!r}, y se va con el lanzador")
+        self.esperar_guardado()
+
+    def comprobar_nota_iphone(self):
+        """In Safari on an iPhone, not on the home screen: a short note on how to put it there
+        and why, never over a calculator, dismissed for good."""
+        b, p = self.b, self.p
+        b("Emulation.setUserAgentOverride", userAgent=AGENTE_IPHONE, acceptLanguage=self.idioma,
+          platform="iPhone")
+        try:
+            b.abrir(self.url)
+            p.esperar_ventana(T_PRINCIPAL, plazo=60)
+            texto, botones = self.esperar_nota("Para que Quorvel eléctricos se abra siempre "
+                                               "sin conexión", "en un iPhone")
+            if "Añadir a pantalla de inicio" not in texto or botones != ["Entendido"]:
+                raise Fallo(f"en un iPhone la nota dice {texto!r} con {botones}")
+            p.pulsar(T_PRINCIPAL, B_SECCIONES)
+            p.esperar_ventana(T_SECCIONES)
+            esperar(lambda: self.nota() is None, "la nota del iPhone sigue sobre la calculadora")
+            p.pulsar(T_SECCIONES, B_CERRAR)
+            p.esperar_oculta(T_SECCIONES)
+            self.esperar_nota("Para que Quorvel", "cerrada la calculadora", plazo=PLAZO)
+            self.pulsar_nota("Entendido")
+            esperar(lambda: self.nota() is None, "'Entendido' no quita la nota del iPhone")
+            recordada = b.evaluar("Object.keys(JSON.parse(localStorage.getItem("
+                                  "'quorvel-notas-descartadas') || '{}'))")
+        finally:
+            b("Emulation.setUserAgentOverride", userAgent=b("Browser.getVersion")["userAgent"],
+              acceptLanguage=self.idioma)
+        if "pantalla-de-inicio" not in recordada:
+            raise Fallo(f"descartada la nota del iPhone, la página recuerda {recordada}")
+        self.ok(f"en un iPhone la página dice {texto!r}; no sobre una calculadora; descartada, "
+                "no vuelve")
 
     def comprobar_sin_guardar(self):
         """The release cannot be kept (a file missing from the host): the program still runs,
