@@ -12,8 +12,8 @@ target_link_options(quorvel PRIVATE -sDYNAMIC_EXECUTION=0)
 target_link_options(quorvel PRIVATE -Oz)
 
 # The face the layouts are drawn in, as on the desktop: the page has no system fonts, and the
-# face Qt brings runs wider and cuts the captions. Only the Latin characters the windows show
-# and a user can type; anything else falls back on Qt's own face.
+# face Qt names runs wider and cuts the captions. Only the Latin characters the windows show
+# and a user can type.
 find_program(PYFTSUBSET pyftsubset REQUIRED)
 set(liberation /usr/share/fonts/truetype/liberation)
 set(fuentes)
@@ -26,16 +26,23 @@ foreach(cara Regular Bold BoldItalic)
         DEPENDS ${liberation}/LiberationSans-${cara}.ttf VERBATIM)
     list(APPEND fuentes ${salida})
 endforeach()
-# The banner, which the browser build draws (app/Dibujo), has its words in the face Qt brings:
-# Qt brings its regular cut only, so its bold and oblique cuts come too, cut to those words.
+# The banner, which the browser build draws (app/Dibujo), has its words in DejaVu Sans, the
+# family Qt's wasm plugin names as default and fallback. Qt built for this project embeds no
+# face (tools/web/parches/0006), so the program brings that family's three cuts, each cut to
+# the banner's words in it.
 set(palabras_Bold Quorvel)
 set(palabras_Oblique eléctricos)
-foreach(cara Bold Oblique)
+set(palabras_Regular "Cálculo de líneas de baja tensión")
+foreach(cara Bold Oblique Regular)
+    set(origen /usr/share/fonts/truetype/dejavu/DejaVuSans-${cara}.ttf)
+    if(cara STREQUAL Regular)
+        set(origen /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+    endif()
     set(salida ${PROJECT_BINARY_DIR}/fuentes/DejaVuSans-${cara}.ttf)
     add_custom_command(OUTPUT ${salida}
-        COMMAND ${PYFTSUBSET} /usr/share/fonts/truetype/dejavu/DejaVuSans-${cara}.ttf
-                --text=${palabras_${cara}} --drop-tables+=FFTM --output-file=${salida}
-        DEPENDS /usr/share/fonts/truetype/dejavu/DejaVuSans-${cara}.ttf VERBATIM)
+        COMMAND ${PYFTSUBSET} ${origen} --text=${palabras_${cara}} --drop-tables+=FFTM
+                --output-file=${salida}
+        DEPENDS ${origen} VERBATIM)
     list(APPEND fuentes ${salida})
 endforeach()
 qt_add_resources(quorvel_app fuentes PREFIX "/" BASE ${PROJECT_BINARY_DIR} FILES ${fuentes})

@@ -10,7 +10,7 @@ cache=${1:-${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}}
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
 # Raise `opciones` whenever the options below change, so that a build kept from other
 # options is not taken for this one.
-opciones=1
+opciones=2
 # And a build is that of its patches (parches/) too.
 parches=$(cat "$aqui"/parches/*.patch | sha256sum | cut -c1-8)
 prefix=$cache/qt-$version-wasm-o$opciones-p$parches
@@ -40,7 +40,10 @@ obra=$cache/qt-obra-wasm
 rm -rf "$obra"
 mapas="-ffile-prefix-map=$fuente=qtbase -ffile-prefix-map=$obra=obra"
 # OpenGL stays on: the platform plugin draws through WebGL. Off: every module and feature
-# the program does not use, so that neither the build nor the download carries them.
+# the program does not use, so that neither the build nor the download carries them: the
+# style sheets, rich text and the MIME database Qt reaches from any widget program, and the
+# widgets its accessibility and styles name (dates, spin boxes, tables, text editors, main
+# windows and their docks, tabs...). MinSizeRel builds with -Oz, as -optimize-size would.
 CFLAGS="$mapas" CXXFLAGS="$mapas" cmake -S "$fuente" -B "$obra" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
     -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
@@ -51,7 +54,17 @@ CFLAGS="$mapas" CXXFLAGS="$mapas" cmake -S "$fuente" -B "$obra" -G Ninja \
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
     -DFEATURE_gif=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF \
     -DFEATURE_graphicsview=OFF -DFEATURE_filedialog=OFF -DFEATURE_fontdialog=OFF \
-    -DFEATURE_colordialog=OFF -DFEATURE_wizard=OFF
+    -DFEATURE_colordialog=OFF -DFEATURE_wizard=OFF \
+    -DFEATURE_cssparser=OFF -DFEATURE_style_stylesheet=OFF -DFEATURE_texthtmlparser=OFF \
+    -DFEATURE_textodfwriter=OFF -DFEATURE_mimetype=OFF -DFEATURE_gestures=OFF \
+    -DFEATURE_imageformat_ppm=OFF -DFEATURE_imageformat_xbm=OFF \
+    -DFEATURE_datetimeedit=OFF -DFEATURE_datetimeparser=OFF -DFEATURE_calendarwidget=OFF \
+    -DFEATURE_spinbox=OFF -DFEATURE_tableview=OFF -DFEATURE_treewidget=OFF \
+    -DFEATURE_listwidget=OFF -DFEATURE_columnview=OFF -DFEATURE_undoview=OFF \
+    -DFEATURE_textedit=OFF -DFEATURE_mainwindow=OFF -DFEATURE_dockwidget=OFF \
+    -DFEATURE_mdiarea=OFF -DFEATURE_splitter=OFF -DFEATURE_tabbar=OFF -DFEATURE_toolbox=OFF \
+    -DFEATURE_dial=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_progressbar=OFF \
+    -DFEATURE_splashscreen=OFF -DFEATURE_keysequenceedit=OFF -DFEATURE_fontcombobox=OFF
 cmake --build "$obra" --parallel "$(nproc)"
 cmake --install "$obra"
 # The style sheet the wasm plugin adds to the page, as the page's Content-Security-Policy
