@@ -529,6 +529,12 @@ class Pagina:
                 "vuelve a abrir")
 
 
+# The page's notice that the program cannot run, and its button's text; null while none.
+JS_AVISO = ("(() => { const a = document.getElementById('aviso');"
+            " const r = document.getElementById('reabrir');"
+            " return a && !a.hidden && r && !r.hidden ?"
+            " [document.getElementById('mensaje').textContent, r.textContent] : null; })()")
+
 # Where the page shows on the screen (the visual viewport), in the page's CSS pixels.
 JS_VISTA = ("(() => { const v = visualViewport;"
             " return [v.offsetLeft, v.offsetTop, v.width, v.height]; })()")
@@ -1009,13 +1015,9 @@ class Escenario(Recorrido):
           storageTypes="service_workers,cache_storage")
         b("Network.clearBrowserCache")
         b.abrir(self.url)
-        aviso = esperar(lambda: b.evaluar(
-            "(() => { const a = document.getElementById('aviso');"
-            " const r = document.getElementById('reabrir');"
-            " return a && !a.hidden && r && !r.hidden ?"
-            " document.getElementById('mensaje').textContent : null; })()"),
-            "en una primera visita a una versión publicada a medias, la página no dice nada",
-            plazo=60)
+        aviso = esperar(lambda: (b.evaluar(JS_AVISO) or [None])[0],
+                        "en una primera visita a una versión publicada a medias, la página no "
+                        "dice nada", plazo=60)
         if not aviso.startswith("No se pudo descargar el programa"):
             raise Fallo(f"en una primera visita a una versión publicada a medias la página "
                         f"dice {aviso!r}")
@@ -1246,12 +1248,8 @@ class Escenario(Recorrido):
         b("Network.setBlockedURLs", urls=["*quorvel.wasm*"])
         b("Network.setCacheDisabled", cacheDisabled=True)
         b.abrir(self.url)
-        aviso = esperar(lambda: b.evaluar(
-            "(() => { const a = document.getElementById('aviso');"
-            " const r = document.getElementById('reabrir');"
-            " return a && !a.hidden && r && !r.hidden ?"
-            " [document.getElementById('mensaje').textContent, r.textContent] : null; })()"),
-            "sin el programa descargado, la página no dice nada", plazo=30)
+        aviso = esperar(lambda: b.evaluar(JS_AVISO), "sin el programa descargado, la página no "
+                        "dice nada", plazo=30)
         b("Network.setBlockedURLs", urls=[])
         if not aviso[0].startswith("No se pudo descargar el programa"):
             raise Fallo(f"sin el programa descargado la página dice {aviso[0]!r}")
