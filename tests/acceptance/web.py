@@ -26,6 +26,7 @@ import ctypes
 import functools
 import gzip
 import http.client
+import http.server
 import os
 import shutil
 import signal
