@@ -993,7 +993,7 @@ class Escenario(Recorrido):
         and then started at the next opening, or accepted; never a mix of releases. A release
         published in part, or one the storage has no room for, is not kept, and the kept one
         goes on."""
-        b, p, n = self.b, self.p, self.p.num
+        b, p = self.b, self.p
         origen = self.servidor.origen
         vieja = self.version()
 
@@ -1074,7 +1074,7 @@ class Escenario(Recorrido):
         self.esperar_nota(OFERTA, "cerrada la calculadora", plazo=PLAZO)
         if self.version() != a_medias:
             raise Fallo(f"la página cambió a {self.version()} con una calculadora abierta")
-        self.ok(f"con una calculadora abierta y a medio escribir no se ofrece (ni se cambia) "
+        self.ok("con una calculadora abierta y a medio escribir no se ofrece (ni se cambia) "
                 f"nada, y la cifra escrita sigue ahí; cerrada, se ofrece otra vez")
         self.pulsar_nota(AHORA_NO)
         esperar(lambda: self.nota() is None, f"{AHORA_NO!r} no quita la nota")
@@ -1614,7 +1614,7 @@ class Escenario(Recorrido):
     def comprobar_giro_escribiendo(self):
         """The phone turned while typing, the keyboard open: the window in front fills the
         turned screen and the figure typed is kept."""
-        b, p, n = self.b, self.p, self.p.num
+        b, p = self.b, self.p
         ancho, alto, proporcion = b.telefono
         p.reemplazar(T_SECCIONES, "Caída (V)", "5")
         esperar(lambda: b.evaluar(JS_CAJA_ENFOCADA) == "Caída (V)",
