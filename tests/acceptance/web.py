@@ -1075,7 +1075,7 @@ class Escenario(Recorrido):
         if self.version() != a_medias:
             raise Fallo(f"la página cambió a {self.version()} con una calculadora abierta")
         self.ok("con una calculadora abierta y a medio escribir no se ofrece (ni se cambia) "
-                f"nada, y la cifra escrita sigue ahí; cerrada, se ofrece otra vez")
+                "nada, y la cifra escrita sigue ahí; cerrada, se ofrece otra vez")
         self.pulsar_nota(AHORA_NO)
         esperar(lambda: self.nota() is None, f"{AHORA_NO!r} no quita la nota")
         p.pulsar(T_PRINCIPAL, B_CORRIENTES)
