@@ -351,6 +351,7 @@ class Firefox:
     phone's screen, with touch instead of a pointer."""
 
     nombre = "Firefox"
+    mayusculas_tab = True
 
     # Quiet and offline: no updates, telemetry, studies, remote settings, first-run or start
     # pages, nothing fetched but the page; a light page whatever the desktop's theme.
@@ -405,8 +406,10 @@ class Firefox:
     }
 
     # WebDriver's code points of the keys without text.
-    _TECLAS = {"Backspace": "\ue003", "Tab": "\ue004", "Enter": "\ue007", "Escape": "\ue00c"}
+    _TECLAS = {"Backspace": "\ue003", "Tab": "\ue004", "Enter": "\ue007", "Escape": "\ue00c",
+               "Up": "\ue013", "Down": "\ue015"}
     _CONTROL = "\ue009"
+    _MAYUSCULAS = "\ue008"
     _DECIMAL = "\ue028"  # the numeric keypad's decimal key
 
     def __init__(self, idioma, registro, telefono=None):
@@ -578,9 +581,14 @@ class Firefox:
         self.acciones(dict(type="key", id="teclado", actions=pasos))
 
     def tecla(self, nombre, ctrl=False):
-        """A key without text (Backspace, Escape...), or with Ctrl a shortcut ("a" for all)."""
-        tecla = self._TECLAS.get(nombre, nombre)
-        self._teclas([[self._CONTROL, tecla] if ctrl else tecla])
+        """A key without text (Backspace, Escape, Down...; "shift+Tab"), or with Ctrl a
+        shortcut ("a" for all)."""
+        mayusculas = nombre.startswith("shift+")
+        tecla = self._TECLAS.get(nombre.removeprefix("shift+"), nombre.removeprefix("shift+"))
+        if ctrl:
+            self._teclas([[self._CONTROL, tecla]])
+        else:
+            self._teclas([[self._MAYUSCULAS, tecla] if mayusculas else tecla])
 
     def escribir(self, texto, teclado_numerico=False):
         """Each character as its key, pressed and released; the numeric keypad's decimal key
