@@ -134,9 +134,12 @@ fQuorvel::fQuorvel()
 }
 
 void fQuorvel::CentrarEnPantalla() {
-    // The screen's centre, as the window has no owner.
+    // The screen's centre, as the window has no owner. An open calculator goes to the
+    // launcher's new centre: the launcher's own geometry may still be the old one here, and
+    // after two quick changes of size (a phone turned with its keyboard open) the calculator
+    // would stay where the one before put it.
+    QRect marco = frameGeometry();
     if (const QScreen *pantalla = screen()) {
-        QRect marco = frameGeometry();
         marco.moveCenter(pantalla->availableGeometry().center());
         move(marco.topLeft());
     }
@@ -144,7 +147,7 @@ void fQuorvel::CentrarEnPantalla() {
          {static_cast<VentanaCalculadora *>(Formularios::fCorrientes),
           static_cast<VentanaCalculadora *>(Formularios::fIntensidad)})
         if (calculadora && calculadora->isVisible())
-            calculadora->Centrar(this);
+            calculadora->CentrarEn(marco.center());
 }
 
 fQuorvel::~fQuorvel() {

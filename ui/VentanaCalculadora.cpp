@@ -76,9 +76,13 @@ QMargins Margenes(const QWidget *ventana) {
 
 void VentanaCalculadora::Centrar(const QWidget *centro) {
     const QWidget *lanzador = centro->window();
+    CentrarEn(lanzador->geometry().marginsAdded(Margenes(lanzador)).center());
+}
+
+void VentanaCalculadora::CentrarEn(QPoint centro) {
     const QMargins propios = Margenes(this);
     QRect marco = geometry().marginsAdded(propios);
-    marco.moveCenter(lanzador->geometry().marginsAdded(Margenes(lanzador)).center());
+    marco.moveCenter(centro);
     setGeometry(marco.marginsRemoved(propios)); // the client area: whatever the frame
 }
 

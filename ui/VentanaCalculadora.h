@@ -23,6 +23,9 @@ public:
 
     // Centres the window, frame and all, on `centro`'s window.
     void Centrar(const QWidget *centro);
+    // The same, on a point given as the launcher's centre: where the launcher has just been
+    // moved, and its own geometry may not say so yet (the browser reports it later).
+    void CentrarEn(QPoint centro);
 
 protected:
     VentanaCalculadora(const QString &titulo, QSize cliente);

@@ -825,7 +825,15 @@ class Escenario(Recorrido):
         super().ejecutar()
         self.comprobar_foco_recuperado()
         if getattr(self.b, "telefono", None):
-            self.comprobar_giro()
+            if isinstance(self.b, Chromium):
+                self.comprobar_giro()
+            else:
+                # The page fits the window in front on a touch screen (pointer: coarse), which
+                # BiDi's viewport does not make; turning, Back and the keyboard need Chromium's
+                # own protocol too.
+                self.aviso(f"{self.b.nombre}: la pantalla de un teléfono sin puntero táctil; "
+                           "el ajuste a la ventana delantera, el giro, Atrás y el teclado se "
+                           "comprueban en Chromium")
             return
         if isinstance(self.b, Firefox) and self.completo:
             # Its service worker and caches, which need nothing of the browser's own protocol.
