@@ -99,7 +99,8 @@
         return { ancho: v.width * v.scale, alto: v.height * v.scale,
                  fisico: `${screen.width}×${screen.height}` };
     };
-    let ajustada = null, contenidoTactil = "", escalaVista = 1, dicha = false;
+    let ajustada = null, contenidoTactil = "", escalaVista = 1, dicha = false, remedida = 0,
+        intentos = 0;
     // The input Qt keeps over the box that has the focus, which takes what a keyboard types.
     const entradaConTeclado = () => {
         const e = document.activeElement;
@@ -178,8 +179,24 @@
             `, minimum-scale=${escalaVista}`;
         ajustada = p;
         // Qt's screen keeps the page's size when a keyboard makes the browser's view smaller.
-        pantalla.style.width = `${ancho}px`;
-        pantalla.style.height = `${Math.floor(p.alto / escalaPagina)}px`;
+        const tamano = [`${ancho}px`, `${Math.floor(p.alto / escalaPagina)}px`];
+        const cambia = contenido !== contenidoTactil || pantalla.style.width !== tamano[0] ||
+                       pantalla.style.height !== tamano[1];
+        [pantalla.style.width, pantalla.style.height] = tamano;
+        // A browser applies a new viewport over a few frames (a phone turned with its keyboard
+        // open): what is measured meanwhile may be a passing state, and the view can be
+        // centred only at the new scale. Measured and centred again once it has settled, until
+        // nothing changes (for a second at most).
+        const asentada = Math.abs(window.visualViewport.scale - escalaVista) < 0.01 * escalaVista;
+        if (cambia)
+            intentos = 60;
+        if ((cambia || !asentada) && intentos > 0 && !remedida) {
+            intentos--;
+            remedida = requestAnimationFrame(() => requestAnimationFrame(() => {
+                remedida = 0;
+                ajustarTactil();
+            }));
+        }
         if (contenido !== contenidoTactil) {
             contenidoTactil = contenido;
             vista.content = contenido;
