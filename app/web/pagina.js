@@ -113,8 +113,14 @@
         if (!ajustada || !entradaConTeclado())
             return false;
         const p = pantallaAhora();
+        // Less high than the screen itself by a keyboard's share too: the last fitting may
+        // have been measured in a passing state of a turn, as high as the screen was upright.
+        const apaisada = screen.orientation ? screen.orientation.type.startsWith("landscape")
+                                            : p.ancho > p.alto;
+        const altoPantalla = apaisada ? Math.min(screen.width, screen.height)
+                                      : Math.max(screen.width, screen.height);
         return Math.abs(p.ancho - ajustada.ancho) < 1 && p.fisico === ajustada.fisico &&
-               p.alto < ajustada.alto * 0.9;
+               p.alto < ajustada.alto * 0.9 && p.alto < altoPantalla * 0.8;
     };
 
     // Moves the page's view (the visual viewport) so that its centre is at (x, y) of the
