@@ -193,7 +193,9 @@
         // open): what is measured meanwhile may be a passing state, and the view can be
         // centred only at the new scale. Measured and centred again once it has settled, until
         // nothing changes (for a second at most).
-        const asentada = Math.abs(window.visualViewport.scale - escalaVista) < 0.01 * escalaVista;
+        const v = window.visualViewport;
+        const asentada = Math.abs(v.scale - escalaVista) < 0.01 * escalaVista &&
+                         dentro(frente.getBoundingClientRect(), v);
         if (cambia)
             intentos = 60;
         if ((cambia || !asentada) && intentos > 0 && !remedida) {
