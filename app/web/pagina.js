@@ -115,10 +115,9 @@
         const p = pantallaAhora();
         // Less high than the screen itself by a keyboard's share too: the last fitting may
         // have been measured in a passing state of a turn, as high as the screen was upright.
-        const apaisada = screen.orientation ? screen.orientation.type.startsWith("landscape")
-                                            : p.ancho > p.alto;
-        const altoPantalla = apaisada ? Math.min(screen.width, screen.height)
-                                      : Math.max(screen.width, screen.height);
+        // (Wider than high is turned: a browser may tell the screen's new orientation late.)
+        const altoPantalla = p.ancho > p.alto ? Math.min(screen.width, screen.height)
+                                              : Math.max(screen.width, screen.height);
         return Math.abs(p.ancho - ajustada.ancho) < 1 && p.fisico === ajustada.fisico &&
                p.alto < ajustada.alto * 0.9 && p.alto < altoPantalla * 0.8;
     };
