@@ -269,6 +269,10 @@
                 });
         });
         window.addEventListener("resize", ajustarTactil);
+        // The browser scrolls the focused box into view after a resize (a phone turned while
+        // typing), which may leave the rest of the window in front out of it: back onto it.
+        window.visualViewport.addEventListener("scroll", centrar);
+        window.addEventListener("scroll", centrar);
         cambio();
     };
     // ---- End of the touch screen's part.
