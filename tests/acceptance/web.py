@@ -1620,14 +1620,14 @@ class Escenario(Recorrido):
                 f"(×{v[0]:.2f})")
 
     def comprobar_giro_escribiendo(self):
-        """The phone turned while typing: the window in front fills the turned screen and the
-        figure typed is kept. (With the emulated keyboard open as the phone turns, the view is
-        sometimes left on the focused box with the window's top out of it: not checked here.)"""
+        """The phone turned while typing, the keyboard open: the window in front fills the
+        turned screen and the figure typed is kept."""
         b, p = self.b, self.p
         ancho, alto, proporcion = b.telefono
         p.reemplazar(T_SECCIONES, "Caída (V)", "5")
         esperar(lambda: b.evaluar(JS_CAJA_ENFOCADA) == "Caída (V)",
                 "un toque en la caída no le da el foco")
+        p.teclado(True)
         b.escribir("1")
         b.pantalla(alto, ancho, proporcion)
         b.escribir("2")
