@@ -26,7 +26,6 @@ profile:
 import os
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
 
@@ -34,7 +33,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "acceptance"))
 from escritorio import esperar  # noqa: E402
 from navegador import JS_VENTANA, Chromium  # noqa: E402
-from web import Retenedor, Servidor  # noqa: E402
+from web import Retenedor, Servidor, comprimir  # noqa: E402
 
 COMPRIMIBLES = (".html", ".js", ".wasm", ".css", ".webmanifest", ".json", ".svg")
 # Lighthouse's slow 4G, as DevTools throttling applies it (its adjustment factors included).
@@ -82,8 +81,7 @@ def comprimido(carpeta):
     for nombre in os.listdir(copia):
         if nombre.endswith(COMPRIMIBLES):
             ruta = os.path.join(copia, nombre)
-            subprocess.run(["gzip", "-9", "-n", "-k", "-f", ruta], check=True)
-            subprocess.run(["brotli", "-q", "11", "-f", ruta], check=True)
+            comprimir(ruta)
     return copia
 
 

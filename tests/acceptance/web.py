@@ -89,6 +89,12 @@ JS_CONTAR_PITIDOS = """
 """
 
 
+def comprimir(ruta):
+    """The file's gzip and brotli beside it, made as the build makes them."""
+    for orden in (["gzip", "-9", "-n", "-k", "-f", ruta], ["brotli", "-q", "11", "-f", ruta]):
+        subprocess.run(orden, check=True, timeout=120)
+
+
 class Servidor:
     """The site as a host serves it: nginx with the project's configuration
     (tools/web/nginx.conf, through tools/web/nginx.sh) on 127.0.0.1, under `ruta`. It serves a
@@ -198,8 +204,7 @@ class Servidor:
         """A file of the served copy written anew, and compressed as the build does."""
         ruta = os.path.join(self.carpeta, nombre)
         open(ruta, "w", encoding="utf-8").write(texto)
-        subprocess.run(["gzip", "-9", "-n", "-k", "-f", ruta], check=True)
-        subprocess.run(["brotli", "-q", "11", "-f", ruta], check=True)
+        comprimir(ruta)
 
     @property
     def origen(self):
