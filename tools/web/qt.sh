@@ -10,7 +10,7 @@ cache=${1:-${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}}
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
 # Raise `opciones` whenever the options below change, so that a build kept from other
 # options is not taken for this one.
-opciones=2
+opciones=3
 # And a build is that of its patches (parches/) too.
 parches=$(cat "$aqui"/parches/*.patch | sha256sum | cut -c1-8)
 prefix=$cache/qt-$version-wasm-o$opciones-p$parches
@@ -43,8 +43,11 @@ mapas="-ffile-prefix-map=$fuente=qtbase -ffile-prefix-map=$obra=obra"
 # the program does not use, so that neither the build nor the download carries them: the
 # style sheets, rich text and the MIME database Qt reaches from any widget program, and the
 # widgets its accessibility and styles name (dates, spin boxes, tables, text editors, main
-# windows and their docks, tabs...). MinSizeRel builds with -Oz, as -optimize-size would.
-CFLAGS="$mapas" CXXFLAGS="$mapas" cmake -S "$fuente" -B "$obra" -G Ninja \
+# windows and their docks, tabs...). MinSizeRel builds with -Oz, as -optimize-size would, and
+# -flto leaves the libraries as bitcode, so that the program's link keeps only what it reaches
+# (0.06 MB less as brotli). Qt Core's few exception handlers are then compiled with the
+# program's settings, in which nothing is thrown.
+CFLAGS="$mapas -flto" CXXFLAGS="$mapas -flto" cmake -S "$fuente" -B "$obra" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
     -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
