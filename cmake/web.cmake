@@ -53,8 +53,9 @@ set(sitio ${PROJECT_BINARY_DIR}/quorvel-web)
 set(archivo quorvel-${PROJECT_VERSION}-web.zip)
 set(bin ${PROJECT_BINARY_DIR}/bin)
 set(ficheros icono-192.png icono-512.png icono-64.png icono-mascara-512.png index.html
-    licencias/COPYING licencias/Liberation-OFL-1.1.txt licencias/Qt-LGPL-3.0.txt
-    manifest.webmanifest pagina.css pagina.js qtloader.js quorvel.js quorvel.wasm sw.js)
+    licencias/COPYING licencias/DejaVu.txt licencias/Liberation-OFL-1.1.txt
+    licencias/Qt-LGPL-3.0.txt manifest.webmanifest pagina.css pagina.js qtloader.js quorvel.js
+    quorvel.wasm sw.js)
 set(pagina ${PROJECT_SOURCE_DIR}/app/web)
 set(iconos ${PROJECT_SOURCE_DIR}/resources/iconos)
 list(TRANSFORM ficheros PREPEND quorvel-web/ OUTPUT_VARIABLE en_el_archivo)
@@ -86,13 +87,15 @@ add_custom_command(OUTPUT ${archivo} SHA256SUMS-web
     COMMAND ${CMAKE_COMMAND} -DSITIO=${sitio} -DFUENTE=${pagina}
             -DESTILO=${QT6_INSTALL_PREFIX}/estilo-csp.txt
             -P ${PROJECT_SOURCE_DIR}/cmake/version-web.cmake
-    # The licences of what the site ships: the program's, Qt's and the face's.
+    # The licences of what the site ships: the program's, Qt's and the two faces'.
     COMMAND ${CMAKE_COMMAND} -E make_directory ${sitio}/licencias
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/COPYING ${sitio}/licencias/COPYING
     COMMAND ${CMAKE_COMMAND} -E copy ${QT6_INSTALL_PREFIX}/licencias/Qt-LGPL-3.0.txt
             ${sitio}/licencias/Qt-LGPL-3.0.txt
     COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-liberation/copyright
             ${sitio}/licencias/Liberation-OFL-1.1.txt
+    COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-dejavu-core/copyright
+            ${sitio}/licencias/DejaVu.txt
     ${comprimir}
     # With the commit's time and in name order: the same sources, the same archive.
     COMMAND ${CMAKE_COMMAND} -E tar cf ${archivo} --format=zip "--mtime=${fecha_archivo}"
