@@ -599,9 +599,11 @@ JS_ENFOCADO = """
         e = e.shadowRoot.activeElement;
     if (!e || e == document.body)
         return null;
-    const implicito = { INPUT: 'textbox', SELECT: 'combobox', BUTTON: 'button' }[e.tagName];
+    // As HTML gives them: a button input is a button, whose value is its caption.
+    const boton = e.tagName == 'BUTTON' || (e.tagName == 'INPUT' && e.type == 'button');
+    const implicito = boton ? 'button' : { INPUT: 'textbox', SELECT: 'combobox' }[e.tagName];
     return [e.getAttribute('role') || implicito || e.tagName.toLowerCase(),
-            e.getAttribute('aria-label') || '', e.tagName != 'BUTTON' && 'value' in e ? e.value : null];
+            e.getAttribute('aria-label') || '', !boton && 'value' in e ? e.value : null];
 })()
 """
 
