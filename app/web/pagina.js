@@ -282,11 +282,12 @@
     // blocked), and back once it closes; a note answered or dismissed does not come back in
     // that visit. The page remembers in the browser (localStorage) only which invitations
     // were declined, for 30 days, so as not to repeat them at every opening; the program
-    // itself stores nothing.
+    // itself stores nothing. An invitation waits for the user's first touch or key: on a
+    // first visit it would otherwise greet someone who has not yet used the program.
     const notas = (() => {
         const pendientes = [];
         const hechas = new Set();
-        let enMarcha = false;
+        let enMarcha = false, usado = false;
         const texto = document.getElementById("nota-texto");
         const botones = document.getElementById("nota-botones");
         const RECORDADAS = "quorvel-notas-descartadas", DIAS = 30;
@@ -305,7 +306,7 @@
         const calculadoraAbierta = () => !!document.getElementById("qt-shadow-container")
             ?.shadowRoot?.querySelector(".qt-window.blocked");
         const mostrar = () => {
-            const actual = pendientes[0];
+            const actual = pendientes.find(n => usado || !n.recordar);
             if (!actual || !enMarcha || !pantalla.isConnected || calculadoraAbierta()) {
                 nota.hidden = true;
                 return;
@@ -360,6 +361,14 @@
             enMarcha = true;
             mostrar();
         };
+        const uso = () => {
+            usado = true;
+            window.removeEventListener("pointerdown", uso, true);
+            window.removeEventListener("keydown", uso, true);
+            mostrar();
+        };
+        window.addEventListener("pointerdown", uso, true);
+        window.addEventListener("keydown", uso, true);
         return { poner, quitar, empezar, calculadoraAbierta };
     })();
 

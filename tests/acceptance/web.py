@@ -1187,16 +1187,22 @@ class Escenario(Recorrido):
         try:
             b.abrir(self.url)
             p.esperar_ventana(T_PRINCIPAL, plazo=60)
-            texto, botones = self.esperar_nota("Para que Quorvel eléctricos se abra siempre "
-                                               "sin conexión", "en un iPhone")
-            if "Añadir a pantalla de inicio" not in texto or botones != ["Entendido"]:
-                raise Fallo(f"en un iPhone la nota dice {texto!r} con {botones}")
+            # Not before the program is used: the page puts it once the service worker is
+            # ready, so by the time this promise's callback runs after the page's own.
+            if not b.evaluar("navigator.serviceWorker.ready.then(() =>"
+                             " document.getElementById('nota').hidden)"):
+                raise Fallo(f"en un iPhone, sin haberse usado el programa, la página ya dice "
+                            f"{self.nota()}")
             p.pulsar(T_PRINCIPAL, B_SECCIONES)
             p.esperar_ventana(T_SECCIONES)
-            esperar(lambda: self.nota() is None, "la nota del iPhone sigue sobre la calculadora")
+            esperar(lambda: self.nota() is None, "la nota del iPhone sale sobre la calculadora")
             p.pulsar(T_SECCIONES, B_CERRAR)
             p.esperar_oculta(T_SECCIONES)
-            self.esperar_nota("Para que Quorvel", "cerrada la calculadora", plazo=PLAZO)
+            texto, botones = self.esperar_nota("Para que Quorvel eléctricos se abra siempre "
+                                               "sin conexión", "en un iPhone, cerrada la "
+                                               "calculadora", plazo=PLAZO)
+            if "Añadir a pantalla de inicio" not in texto or botones != ["Entendido"]:
+                raise Fallo(f"en un iPhone la nota dice {texto!r} con {botones}")
             self.pulsar_nota("Entendido")
             esperar(lambda: self.nota() is None, "'Entendido' no quita la nota del iPhone")
             recordada = b.evaluar("Object.keys(JSON.parse(localStorage.getItem("
@@ -1206,8 +1212,8 @@ class Escenario(Recorrido):
               acceptLanguage=self.idioma)
         if "pantalla-de-inicio" not in recordada:
             raise Fallo(f"descartada la nota del iPhone, la página recuerda {recordada}")
-        self.ok(f"en un iPhone la página dice {texto!r}; no sobre una calculadora; descartada, "
-                "no vuelve")
+        self.ok(f"en un iPhone la página dice {texto!r} una vez usado el programa; no sobre una "
+                "calculadora; descartada, no vuelve")
 
     def comprobar_sin_guardar(self):
         """The release cannot be kept (a file missing from the host): the program still runs,
