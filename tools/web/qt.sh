@@ -45,7 +45,7 @@ mapas="-ffile-prefix-map=$fuente=qtbase -ffile-prefix-map=$obra=obra"
 # widgets its accessibility and styles name (dates, spin boxes, tables, text editors, main
 # windows and their docks, tabs...). MinSizeRel builds with -Oz, as -optimize-size would, and
 # -flto leaves the libraries as bitcode, so that the program's link keeps only what it reaches
-# (0.06 MB less as brotli). Qt Core's few exception handlers are then compiled with the
+# (46 KB less as brotli). Qt Core's few exception handlers are then compiled with the
 # program's settings, in which nothing is thrown.
 CFLAGS="$mapas -flto" CXXFLAGS="$mapas -flto" cmake -S "$fuente" -B "$obra" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
