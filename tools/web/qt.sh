@@ -45,8 +45,8 @@ mapas="-ffile-prefix-map=$fuente=qtbase -ffile-prefix-map=$obra=obra"
 # widgets its accessibility and styles name (dates, spin boxes, tables, text editors, main
 # windows and their docks, tabs...). MinSizeRel builds with -Oz, as -optimize-size would, and
 # -flto leaves the libraries as bitcode, so that the program's link keeps only what it reaches
-# (46 KB less as brotli). Qt Core's few exception handlers are then compiled with the
-# program's settings, in which nothing is thrown.
+# (46 KB less as brotli). Qt Core's few exception handlers then take the program's setting,
+# which catches none: an exception ends the program there as it does in the program's code.
 CFLAGS="$mapas -flto" CXXFLAGS="$mapas -flto" cmake -S "$fuente" -B "$obra" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
     -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
