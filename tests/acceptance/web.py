@@ -156,7 +156,7 @@ class Servidor:
             self.proceso.wait(timeout=30)
         except subprocess.TimeoutExpired:
             self.proceso.kill()
-            self.proceso.wait()
+            self.proceso.wait(timeout=30)
         self.proceso = None
 
     @property
@@ -298,7 +298,7 @@ class Servidor:
             original = leer(fichero)
             if gzip.decompress(leer(fichero + ".gz")) != original or subprocess.run(
                     ["brotli", "-d", "-c", os.path.join(self.carpeta, fichero + ".br")],
-                    capture_output=True, check=True).stdout != original:
+                    capture_output=True, check=True, timeout=60).stdout != original:
                 raise Fallo(f"el brotli o el gzip de {fichero} no es el fichero")
         pasados.append(f"{base}: brotli o gzip, los de la construcción, a quien los pide; el "
                        "fichero tal cual a quien no; Vary: Accept-Encoding; una revalidación da "
