@@ -8,6 +8,7 @@
     const mensaje = document.getElementById("mensaje");
     const reabrir = document.getElementById("reabrir");
     const nota = document.getElementById("nota");
+    const carga = document.getElementById("carga");
     reabrir.addEventListener("click", () => location.reload());
 
     // The program gone, never a frozen window: its screen leaves the page, and the notice
@@ -15,7 +16,7 @@
     const avisar = (texto, boton) => {
         pantalla.remove();
         nota.hidden = true;
-        document.getElementById("carga").hidden = true;
+        carga.hidden = true;
         mensaje.textContent = texto;
         reabrir.textContent = boton;
         reabrir.hidden = false;
@@ -32,22 +33,14 @@
     // the screen turns or changes size.
     const vista = document.querySelector('meta[name="viewport"]');
     const ajustar = () => {
-        const raiz = document.getElementById("qt-shadow-container");
-        let ancho = 0, alto = 0;
-        for (const v of raiz?.shadowRoot?.querySelectorAll(".qt-window") ?? []) {
-            if (getComputedStyle(v).display === "none")
-                continue;
-            const caja = v.getBoundingClientRect();
-            ancho = Math.max(ancho, Math.ceil(caja.width) + 1);
-            alto = Math.max(alto, Math.ceil(caja.height) + 1);
-        }
-        if (ancho === 0)
+        const lista = ventanas();
+        if (!lista.length)
             return false;
         // What the screen shows at scale 1, whatever the scale now.
         const v = window.visualViewport;
         const libreAncho = v ? v.width * v.scale : window.innerWidth;
         const libreAlto = v ? v.height * v.scale : window.innerHeight;
-        const escala = Math.floor(Math.min(1, libreAncho / ancho, libreAlto / alto) * 1000) / 1000;
+        const escala = Math.min(1, ...lista.map(w => escalaPara(w, libreAncho, libreAlto)));
         const contenido = `width=device-width, initial-scale=${escala}` +
                           (escala < 1 ? `, minimum-scale=${escala}` : "");
         if (vista.content !== contenido)
@@ -89,8 +82,8 @@
     // The largest scale, up to twice, at which a window lies whole on a screen so large.
     const escalaPara = (v, ancho, alto) => {
         const caja = v.getBoundingClientRect();
-        return Math.floor(Math.min(2, ancho / (caja.width + 1), alto / (caja.height + 1)) * 1000) /
-               1000;
+        return Math.floor(Math.min(2, ancho / (Math.ceil(caja.width) + 1),
+                                   alto / (Math.ceil(caja.height) + 1)) * 1000) / 1000;
     };
 
     // The screen as it shows the page at scale 1, in CSS pixels, and as last fitted.
@@ -496,7 +489,6 @@
     // link brings some every few milliseconds, and a phone's link that changes cell pauses
     // for a few seconds, so 20 seconds of nothing means the connection or the server is
     // gone; the browser itself would wait for ever.
-    const carga = document.getElementById("carga");
     const progreso = document.getElementById("progreso");
     const progresoTexto = document.getElementById("progreso-texto");
     const SIN_NADA = 20000;
