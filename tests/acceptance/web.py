@@ -1226,11 +1226,8 @@ class Escenario(Recorrido):
         try:
             b.abrir(self.url)
             p.esperar_ventana(T_PRINCIPAL, plazo=60)
-            nota = esperar(lambda: b.evaluar(
-                "(() => { const n = document.getElementById('nota');"
-                " return n && !n.hidden ?"
-                " document.getElementById('nota-texto').textContent : null; })()"),
-                "sin poder guardar el programa, la página no dice nada", plazo=60)
+            nota = esperar(lambda: (self.nota() or [None])[0],
+                           "sin poder guardar el programa, la página no dice nada", plazo=60)
             p.pulsar(T_PRINCIPAL, B_CORRIENTES)
             p.esperar_texto(T_CORRIENTES, "Intensidad (A)", p.num("9.1"), "sin guardar: ")
         finally:
