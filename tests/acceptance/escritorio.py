@@ -41,6 +41,18 @@ def esperar(condicion, descripcion, plazo=PLAZO, intervalo=0.03, errores=()):
         time.sleep(intervalo)
 
 
+def parar(proceso, plazo=10, pedir=True):
+    """Ends a process the run started: asked to (unless `pedir` is false, where it was asked
+    some other way), killed if it has not ended within `plazo` seconds; never waits unbounded."""
+    if pedir:
+        proceso.terminate()
+    try:
+        proceso.wait(plazo)
+    except subprocess.TimeoutExpired:
+        proceso.kill()
+        proceso.wait(10)
+
+
 def xdo(*args):
     resultado = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True,
                                timeout=10)

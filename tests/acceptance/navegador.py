@@ -19,7 +19,7 @@ import tempfile
 import time
 import urllib.request
 
-from escritorio import PLAZO, Fallo, esperar, leer_png
+from escritorio import PLAZO, Fallo, esperar, leer_png, parar
 
 # The window whose title bar says `titulo`: its box, whether it takes input, its close box,
 # and its controls as the accessibility layer shows them (name, role, value, box), in page
@@ -130,12 +130,7 @@ class Chromium:
             self.ws.close()
         except Exception:  # noqa: BLE001 - the browser may be gone already
             pass
-        self.proceso.terminate()
-        try:
-            self.proceso.wait(10)
-        except subprocess.TimeoutExpired:
-            self.proceso.kill()
-            self.proceso.wait(10)
+        parar(self.proceso)
         shutil.rmtree(self.perfil, ignore_errors=True)
 
     def pantalla(self, ancho, alto, proporcion, movil=True):
@@ -498,13 +493,7 @@ class Firefox:
                 self.ws.close()
             except Exception:  # noqa: BLE001 - the browser may be gone already
                 pass
-        if not cerrado:
-            self.proceso.terminate()
-        try:
-            self.proceso.wait(15)
-        except subprocess.TimeoutExpired:
-            self.proceso.kill()
-            self.proceso.wait(10)
+        parar(self.proceso, 15, pedir=not cerrado)
         shutil.rmtree(self.temporal, ignore_errors=True)
 
     def pantalla(self, ancho, alto, proporcion, movil=True):

@@ -31,7 +31,7 @@ from aceptacion import (BOTON, CAJA, ROTULO, ROTULOS_CORRIENTES,  # noqa: E402
                         ROTULOS_SECCIONES, activar_bus_accesibilidad, buscar, hijos, mostrando,
                         texto_de)
 from escenario import Recorrido  # noqa: E402
-from escritorio import Fallo, esperar, leer_png  # noqa: E402
+from escritorio import Fallo, esperar, leer_png, parar  # noqa: E402
 from textos import B_CERRAR, T_CORRIENTES, T_PRINCIPAL  # noqa: E402
 
 LOCALE = "es_ES.UTF-8"
@@ -91,12 +91,7 @@ class Sesion:
     def terminar(self):
         for proceso in reversed(self.procesos):
             if proceso.poll() is None:
-                proceso.terminate()
-                try:
-                    proceso.wait(10)
-                except subprocess.TimeoutExpired:
-                    proceso.kill()
-                    proceso.wait(10)
+                parar(proceso)
         self.registro.close()
         self.registro_sway.close()
 

@@ -37,7 +37,7 @@ import tempfile
 import threading
 import urllib.parse
 
-from escritorio import PLAZO, RAIZ, Fallo, esperar, leer_bmp
+from escritorio import PLAZO, RAIZ, Fallo, esperar, leer_bmp, parar
 from escenario import Recorrido
 from navegador import JS_VENTANA, Chromium, Firefox, WebKit
 from textos import (B_CERRAR, B_CORRIENTES, B_SECCIONES, CAIDA_SUPERADA, MSG_NO_NUMERICO,
@@ -151,12 +151,7 @@ class Servidor:
         """Stops nginx: the port is closed when this returns."""
         if self.proceso is None:
             return
-        self.proceso.terminate()
-        try:
-            self.proceso.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            self.proceso.kill()
-            self.proceso.wait(timeout=30)
+        parar(self.proceso, 30)
         self.proceso = None
 
     @property
